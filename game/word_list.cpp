@@ -1,0 +1,61 @@
+#include "game/word_list.h"
+
+#include "data/data.h"
+#include "game/params.h"
+#include "game/text.h"
+
+namespace game {
+
+namespace {
+bool blank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::int32_t drawable_lines(std::int32_t word_count) {
+    return word_count == 1 ? 1 : word_count - 1;
+}
+} // namespace
+
+std::string_view trim_blanks(std::string_view line) {
+    while (!line.empty() && blank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && blank(line.back()))
+        line.remove_suffix(1);
+    return line;
+}
+
+void load_builtin_list(LineList& list) { list.load_text(data::builtin_words); }
+
+bool has_drawable_word(const LineList& list, std::int32_t word_count) {
+    for (std::int32_t i = 0; i < drawable_lines(word_count); ++i)
+        if (!trim_blanks(list.line(i)).empty())
+            return true;
+    return false;
+}
+
+std::int32_t load_list_in_force(LineList& in_force, const LineList& builtin,
+                                const std::string& name) {
+    if (name == builtin_list_keyword) {
+        in_force.clear();
+        const std::int32_t lines = builtin.count();
+        for (std::int32_t i = 0; i < lines; ++i)
+            in_force.append(builtin.line(i));
+    } else {
+        if (name.empty())
+            throw Error(format_message(msg::open_failed, name));
+        in_force.load_file(path_from_text(name), name);
+    }
+    const std::int32_t word_count = in_force.count();
+    if (!has_drawable_word(in_force, word_count))
+        throw Error(std::string(msg::no_word_in_list));
+    return word_count;
+}
+
+std::string random_word(Random& random, const LineList& list, std::int32_t word_count) {
+    for (;;) {
+        const std::string line = list.line(random.draw(word_count - 1));
+        const std::string_view word = trim_blanks(line);
+        if (!word.empty())
+            return std::string(word);
+    }
+}
+
+} // namespace game

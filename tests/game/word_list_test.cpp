@@ -1,0 +1,151 @@
+#include "game/params.h"
+#include "game/text.h"
+#include "game/word_list.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+const std::string keyword = "Liste par d\xE9" "faut";
+
+game::LineList builtin() {
+    game::LineList list;
+    game::load_builtin_list(list);
+    return list;
+}
+
+TEST(BuiltinList, HoldsItsExactLines) {
+    const auto list = builtin();
+    ASSERT_EQ(list.count(), 1463);
+    EXPECT_EQ(list.line(0), "\xE0");
+    EXPECT_EQ(list.line(1461), "yeux");
+    EXPECT_EQ(list.line(1462), "");
+
+    std::map<std::string, int> copies;
+    std::set<unsigned char> bytes;
+    for (int i = 0; i < 1462; ++i) {
+        const std::string word = list.line(i);
+        ASSERT_FALSE(word.empty()) << "line " << i + 1;
+        ++copies[word];
+        bytes.insert(word.begin(), word.end());
+    }
+    EXPECT_EQ(copies["tout"], 4);
+    for (const char* thrice : {"bas", "beau", "en", "haut", "m\xEAme", "un"})
+        EXPECT_EQ(copies[thrice], 3) << thrice;
+    EXPECT_EQ(copies["d'autres"], 2);
+    EXPECT_EQ(copies["\xE2ge"], 1);
+    EXPECT_EQ(copies["\xE2g\xE9"], 1);
+    int extra_copies = 0;
+    for (const auto& [word, n] : copies)
+        extra_copies += n - 1;
+    EXPECT_EQ(extra_copies, 98);
+
+    // Lower-case letters but k and w, eleven accented letters and the apostrophe only.
+    std::set<unsigned char> allowed{'\'', 0xE0, 0xE2, 0xE7, 0xE8, 0xE9, 0xEA, 0xEE, 0xEF, 0xF4,
+                                    0xF9, 0xFB};
+    for (char c = 'a'; c <= 'z'; ++c)
+        if (c != 'k' && c != 'w')
+            allowed.insert(static_cast<unsigned char>(c));
+    for (unsigned char b : bytes)
+        EXPECT_TRUE(allowed.count(b)) << "byte " << int(b);
+}
+
+TEST(ListInForce, KeywordCopiesTheBuiltinListWithItsEmptyLastLine) {
+    const auto memo5 = builtin();
+    game::LineList memo1;
+    memo1.load_text("left over\r\nfrom before");
+    EXPECT_EQ(game::load_list_in_force(memo1, memo5, keyword), 1463);
+    EXPECT_EQ(memo1.text(), memo5.text());
+}
+
+TEST(ListInForce, NamesThatFailToLoad) {
+    TempDir dir;
+    const auto memo5 = builtin();
+    game::LineList memo1;
+    const std::string near_keywords[] = {keyword + " ", "liste par d\xE9" "faut", "",
+                                         game::text_from_path(dir.file("absent.txt")),
+                                         game::text_from_path(dir.path())};
+    for (const auto& name : near_keywords)
+        EXPECT_THROW(game::load_list_in_force(memo1, memo5, name), game::Error) << name;
+}
+
+TEST(ListInForce, ANameWithAccentsOpensTheFileOfThatName) {
+    TempDir dir;
+    const auto memo5 = builtin();
+    const auto file = dir.path() / std::filesystem::path(u8"mots \u00e9l\u00e8ves.txt");
+    dir.write(file.filename().string(), "chat\r\nchien\r\n");
+    const std::string name = game::text_from_path(file);
+    ASSERT_NE(name.find("mots \xE9l\xE8ves.txt"), std::string::npos);
+    game::LineList memo1;
+    EXPECT_EQ(game::load_list_in_force(memo1, memo5, name), 2);
+    EXPECT_EQ(memo1.line(1), "chien");
+}
+
+struct DrawCase {
+    const char* name;
+    std::string file;
+    std::int32_t word_count;
+    std::set<std::string> drawn;
+};
+
+class WordDraw : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(WordDraw, DrawsAllButTheLastLineAndTrimsBlanks) {
+    TempDir dir;
+    const auto path = dir.write("words.txt", GetParam().file);
+    game::LineList memo1;
+    const auto count =
+        game::load_list_in_force(memo1, builtin(), game::text_from_path(path));
+    EXPECT_EQ(count, GetParam().word_count);
+    game::Random random(7);
+    std::set<std::string> drawn;
+    for (int i = 0; i < 500; ++i)
+        drawn.insert(game::random_word(random, memo1, count));
+    EXPECT_EQ(drawn, GetParam().drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, WordDraw,
+    testing::Values(DrawCase{"no_final_break", "A\r\nB\r\nC", 3, {"A", "B"}},
+                    DrawCase{"final_break", "A\r\nB\r\nC\r\n", 3, {"A", "B"}},
+                    DrawCase{"empty_fourth_line", "A\r\nB\r\nC\r\n\r\n", 4, {"A", "B", "C"}},
+                    DrawCase{"lf_line_ends", "A\nB\nC\n\n", 4, {"A", "B", "C"}},
+                    DrawCase{"cr_line_ends", "A\rB\rC\r\r", 4, {"A", "B", "C"}},
+                    DrawCase{"one_word", "seul", 1, {"seul"}},
+                    DrawCase{"one_word_and_break", "seul\r\n", 1, {"seul"}},
+                    DrawCase{"blanks_trimmed_and_skipped",
+                             " \tchat \x01\r\n\r\n   \r\nle chien\r\n\xA0" "eau\xA0\r\nlast", 6,
+                             {"chat", "le chien", "\xA0" "eau\xA0"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(WordDraw, ListsWithNothingToDrawFailToLoad) {
+    TempDir dir;
+    for (const char* bytes : {"", "\r\n", "   \t", "  \r\n\r\nmot", "\r\n\r\n\r\n"}) {
+        const auto path = dir.write("words.txt", bytes);
+        game::LineList memo1;
+        EXPECT_THROW(game::load_list_in_force(memo1, builtin(), game::text_from_path(path)),
+                     game::Error)
+            << '"' << bytes << '"';
+    }
+}
+
+TEST(WordDraw, EveryBuiltinWordCanComeAndTheEmptyLineNever) {
+    game::LineList memo1;
+    const auto count = game::load_list_in_force(memo1, builtin(), keyword);
+    game::Random random(123);
+    std::map<std::string, int> seen;
+    for (int i = 0; i < 400000; ++i)
+        ++seen[game::random_word(random, memo1, count)];
+    EXPECT_EQ(seen.size(), 1364u); // every distinct word; no empty one
+    EXPECT_EQ(seen.count(""), 0u);
+    // "tout" is stored four times, so it comes about four times as often as "yeux".
+    const double ratio = double(seen["tout"]) / seen["yeux"];
+    EXPECT_GT(ratio, 3.0);
+    EXPECT_LT(ratio, 5.3);
+}
+
+} // namespace
