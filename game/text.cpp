@@ -32,6 +32,13 @@ std::string format_message(std::string_view pattern, std::string_view arg) {
     return out;
 }
 
+std::string error_report_text(std::string_view text) {
+    std::string shown(text);
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.')
+        shown += '.';
+    return shown;
+}
+
 char32_t cp1252_to_unicode(unsigned char byte) {
     if (byte >= 0x80 && byte < 0xA0)
         return high_controls[byte - 0x80];

@@ -27,6 +27,10 @@ inline constexpr std::string_view no_word_in_list = "La liste de mots ne contien
 // The message with %s replaced by arg.
 std::string format_message(std::string_view pattern, std::string_view arg);
 
+// The text the general error report shows: the error's text, with "." added when its last
+// character comes after "." in the code table (a letter, a digit, "?"; not "!" or ")").
+std::string error_report_text(std::string_view text);
+
 // Unicode code point of a Windows-1252 byte; the five unassigned bytes map to the
 // C1 control of the same value, as Qt's and Windows' codecs do.
 char32_t cp1252_to_unicode(unsigned char byte);

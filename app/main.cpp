@@ -1,0 +1,20 @@
+// Brivane 1: the program's start.
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit4.h"
+#include "ui/widgets.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    ui::setup_application(app);
+
+    TForm1 Form1; // the game window, the main one; its creation seeds the random source
+    TForm2 Form2;
+    TForm4 Form4;
+    Form1.setDialogs(&Form2, &Form4);
+
+    Form1.show();
+    return app.exec();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The word labels of the play area, later ones over earlier ones. Kept as plain records so that
+// a long game costs the same per word at its end as at its start: labels are found by name in a
+// hash table, the top label under a point is found from the top down, and a hidden label's place
+// is redrawn from only the labels that still show there.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace game {
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    std::int32_t right() const { return left + width; }   // one past the last column
+    std::int32_t bottom() const { return top + height; } // one past the last row
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool contains(std::int32_t x, std::int32_t y) const {
+        return x >= left && x < right() && y >= top && y < bottom();
+    }
+    bool intersects(const Rect& o) const {
+        return !empty() && !o.empty() && left < o.right() && o.left < right() &&
+               top < o.bottom() && o.top < bottom();
+    }
+    Rect intersected(const Rect& o) const;
+    bool operator==(const Rect&) const = default;
+};
+
+struct WordLabel {
+    std::string name;    // "l" and its number in the game
+    std::string caption; // the word
+    Rect box;            // place and size in the play area
+    bool visible = true;
+    bool destroyed = false; // waiting to be dropped from the pile
+};
+
+class WordPile {
+  public:
+    using Index = std::size_t;
+    static constexpr Index none = static_cast<Index>(-1);
+
+    // Puts a label on top of the others; returns its index. Names are unique within a game.
+    Index add(std::string name, std::string caption, Rect box);
+
+    // Labels in the pile, destroyed ones not counted.
+    std::size_t size() const { return labels_.size() - destroyed_; }
+    // Every slot, bottom to top; destroyed labels are marked and hidden until they are dropped.
+    // Indices stay valid until the next destroy().
+    const std::vector<WordLabel>& labels() const { return labels_; }
+    const WordLabel& operator[](Index i) const { return labels_[i]; }
+
+    // The label of that name, ignoring the case of A to Z; `none` when there is none.
+    Index find(std::string_view name) const;
+    // Destroys the label of that name; false when there is none. The others keep their order.
+    bool destroy(std::string_view name);
+
+    void hide(Index i) { labels_[i].visible = false; }
+
+    // The topmost shown label containing the point, or `none`.
+    Index top_at(std::int32_t x, std::int32_t y) const;
+
+    // The shown labels that paint some pixel of `area`, bottom to top: labels entirely covered
+    // there by shown labels above them are left out.
+    std::vector<Index> painting(const Rect& area) const;
+
+  private:
+    void compact();
+
+    std::vector<WordLabel> labels_;
+    std::unordered_map<std::string, Index> by_name_; // lower-case name -> index
+    std::size_t destroyed_ = 0;
+};
+
+class LineList;
+
+// A new game's removal of the previous game's word labels: the names of the play area's
+// children (the fixed ones, then the word labels) that begin with a lower-case "l" are gathered
+// in `scratch`, then the label of each name, if any, is destroyed.
+void remove_word_labels(const std::vector<std::string_view>& fixed_children, WordPile& pile,
+                        LineList& scratch);
+
+} // namespace game

@@ -1,0 +1,84 @@
+#pragma once
+// The game window: target column, play area, score line and the three game commands.
+#include "game/game_state.h"
+#include "game/random.h"
+#include "game/rules.h"
+#include "game/word_pile.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+class PlayArea;
+class TForm2;
+class TForm4;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+  public:
+    // Runs FormCreate. `Form2` and `Form4` are the parameters dialog and the rules window.
+    explicit TForm1(QWidget* parent = nullptr);
+    void setDialogs(TForm2* form2, TForm4* form4);
+
+    QFrame* Panel1;       // the top band: commands and score line
+    QPushButton* Button1; // "Paramètres"
+    QPushButton* Button3; // "Nouvelle partie"
+    QPushButton* Button2; // "Rappel des règles"
+    QLabel* Label12;      // the score line
+    QFrame* Panel2;       // the target column
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
+        *Label10;      // the target slots 1 to 10
+    PlayArea* Panel3; // the play area, where the words appear
+    QLabel* Label11;  // hidden label of the play area
+    QTimer* Timer1;   // the word timer
+
+    game::GameState& state() { return state_; }
+    game::Random& random() { return random_; }
+    const game::WordPile& words() const { return words_; }
+    // The parameters file, once the first show has found the data folder.
+    const std::filesystem::path& paramsFile() const { return params_file_; }
+
+    // Event handlers.
+    void FormCreate();
+    void FormShow();
+    void Timer1Timer();
+    void Label11MouseDown(game::WordPile::Index sender, game::MouseButton button);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+    // A new game, and its start of play.
+    void init();
+    void incr();
+    // The component named "label" followed by n (any case), or none.
+    QWidget* ze_label(int n) const;
+    void update_score();
+
+    void setVisible(bool visible) override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void align_panels();
+    void read_parameters();
+    bool load_word_list();
+    void remove_word_labels();
+    void game_over();
+    void right_answer();
+    void wrong_answer();
+
+    game::GameState state_;
+    game::Random random_;
+    game::WordPile words_;
+    std::filesystem::path params_file_;
+    std::vector<QObject*> owned_; // named controls, in creation order
+    TForm2* Form2 = nullptr;
+    TForm4* Form4 = nullptr;
+    bool shown_before_ = false;
+};

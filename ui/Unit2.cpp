@@ -1,0 +1,131 @@
+#include "ui/Unit2.h"
+
+#include "game/params.h"
+#include "ui/message_box.h"
+#include "ui/number_field.h"
+#include "ui/text.h"
+#include "ui/widgets.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+QLabel* label(QWidget* parent, const char* name, const char* utf8, int left, int top, int width) {
+    auto* l = new QLabel(QString::fromUtf8(utf8), parent);
+    l->setObjectName(name);
+    l->setGeometry(left, top, width, 13);
+    return l;
+}
+
+ui::NumberField* field(QWidget* parent, const char* name, int min, int max, int left, int top) {
+    auto* f = new ui::NumberField(min, max, parent);
+    f->setObjectName(name);
+    f->setGeometry(left, top, 121, 22);
+    return f;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* utf8, QRect place) {
+    auto* b = new QPushButton(QString::fromUtf8(utf8), parent);
+    b->setObjectName(name);
+    b->setGeometry(place);
+    return b;
+}
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+    setObjectName("Form2");
+    setWindowTitle(QString::fromUtf8("Brivane n°1 - Paramètres"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(740, 282);
+    setFont(ui::window_font());
+
+    Label1 = label(this, "Label1", "Millisecondes séparant chaque apparition de mots :", 48, 40,
+                   241);
+    SpinEdit1 = field(this, "SpinEdit1", 100, 10000, 296, 40);
+    Label2 = label(this, "Label2", "Nombre de mots devant apparaître à droite avant la fin", 48,
+                   80, 258);
+    SpinEdit2 = field(this, "SpinEdit2", 1, 10000, 320, 80);
+    Label3 = label(this, "Label3", "Nombre de mots à reconnaître (dans la colonne de gauche) :",
+                   48, 120, 288);
+    SpinEdit3 = field(this, "SpinEdit3", 1, 10, 344, 120);
+    Label4 = label(this, "Label4",
+                   "Pourcentage de mots correspondants à ceux de la colonne de gauche "
+                   "apparaissant dans le cadre de droite :",
+                   48, 160, 513);
+    SpinEdit4 = field(this, "SpinEdit4", 0, 100, 568, 160);
+    Label5 = label(this, "Label5", "Liste de mots : ", 56, 200, 71);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setGeometry(152, 200, 313, 21);
+    Edit1->setMaxLength(32767 * 1024);
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+        l->adjustSize();
+
+    Button1 = button(this, "Button1", "Parcourir", {48, 232, 75, 25});
+    Button2 = button(this, "Button2", "Liste par défaut", {208, 232, 113, 25});
+    BitBtn1 = button(this, "BitBtn1", "OK", {496, 232, 75, 25});
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtn1->setDefault(true);
+    BitBtn2 = button(this, "BitBtn2", "Annuler", {624, 232, 75, 25});
+    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName("OpenDialog1");
+    OpenDialog1->setFileMode(QFileDialog::AnyFile);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setOption(QFileDialog::ReadOnly, false);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { ui::guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { ui::guarded([this] { Button2Click(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        setResult(QDialog::Accepted);
+        ui::guarded([this] { BitBtn1Click(); });
+        accept();
+    });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    QWidget* order[] = {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, BitBtn1,
+                        BitBtn2,   Edit1,     Button1,   Button2};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    if (!shown_before_) {
+        shown_before_ = true;
+        ui::centre_on_screen(this);
+    }
+    ui::guarded([this] { FormShow(); });
+    SpinEdit1->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TForm2::FormShow() {
+    const game::DialogValues values = game::read_params_for_dialog(Memo1, params_path_);
+    SpinEdit1->setValue(values.word_interval);
+    SpinEdit2->setValue(values.words_per_game);
+    SpinEdit3->setValue(values.target_count);
+    SpinEdit4->setValue(values.target_percent);
+    Edit1->setText(ui::from_cp1252(values.word_list_name));
+}
+
+void TForm2::Button1Click() {
+    OpenDialog1->selectFile(last_browsed_);
+    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+        return;
+    last_browsed_ = QDir::toNativeSeparators(OpenDialog1->selectedFiles().front());
+    Edit1->setText(last_browsed_);
+}
+
+void TForm2::Button2Click() { Edit1->setText(ui::from_cp1252(game::builtin_list_keyword)); }
+
+void TForm2::BitBtn1Click() {
+    auto within = [](const ui::NumberField* f) { return f->range().clamp(f->value()); };
+    game::write_params(Memo1, params_path_,
+                       {within(SpinEdit1), within(SpinEdit2), within(SpinEdit3),
+                        within(SpinEdit4), ui::to_cp1252(Edit1->text())});
+}

@@ -1,0 +1,156 @@
+#include "ui/message_box.h"
+
+#include "game/text.h"
+#include "ui/sounds.h"
+#include "ui/text.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace ui {
+
+MessageBox::MessageBox(const QString& caption, BoxIcon icon, const QString& text,
+                       const QList<BoxButton>& buttons, BoxResult escape, QWidget* parent)
+    : QDialog(parent), escape_(escape) {
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFont(QApplication::font("QMessageBox"));
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(16);
+    if (icon != BoxIcon::None) {
+        auto* picture = new QLabel(this);
+        const auto standard =
+            icon == BoxIcon::Stop ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxQuestion;
+        const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        picture->setPixmap(style()->standardIcon(standard, nullptr, this).pixmap(extent, extent));
+        picture->setAlignment(Qt::AlignTop);
+        body->addWidget(picture);
+    }
+    auto* label = new QLabel(text, this);
+    label->setObjectName("text");
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Lines wider than half the screen wrap at word boundaries.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int half_screen = screen ? screen->availableGeometry().width() / 2 : 640;
+    const int natural = label->fontMetrics().size(0, text).width();
+    label->setMinimumWidth(std::min(natural, half_screen));
+    label->setMaximumWidth(half_screen);
+    body->addWidget(label, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (const BoxButton& b : buttons) {
+        auto* button = new QPushButton(b.caption, this);
+        button->setAutoDefault(true);
+        row->addWidget(button);
+        buttons_.append(button);
+        results_.append(b.result);
+        connect(button, &QPushButton::clicked, this, [this, result = b.result] {
+            result_ = result;
+            done(QDialog::Accepted);
+        });
+    }
+    row->addStretch(1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(body);
+    column->addSpacing(8);
+    column->addLayout(row);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (!buttons_.isEmpty()) {
+        buttons_.front()->setDefault(true);
+        buttons_.front()->setFocus();
+    }
+}
+
+BoxResult MessageBox::run() {
+    result_ = BoxResult::Cancel;
+    exec();
+    return result_;
+}
+
+void MessageBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    if (!buttons_.isEmpty())
+        buttons_.front()->setFocus();
+}
+
+void MessageBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (escape_ != BoxResult::Cancel) {
+            result_ = escape_;
+            done(QDialog::Accepted);
+        }
+        return; // with no Escape button, Escape does nothing
+    }
+    // A letter marked by "&" presses its button, with or without Alt.
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+        !event->text().isEmpty()) {
+        const QChar typed = event->text().front().toLower();
+        for (QPushButton* button : buttons_) {
+            const QString caption = button->text();
+            const qsizetype amp = caption.indexOf('&');
+            if (amp >= 0 && amp + 1 < caption.size() && caption[amp + 1].toLower() == typed) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+namespace {
+BoxResult show_box(const char* caption, BoxIcon icon, std::string_view text,
+                   const QList<BoxButton>& buttons, BoxResult escape) {
+    MessageBox box(QString::fromUtf8(caption), icon, from_cp1252(text), buttons, escape,
+                   QApplication::activeWindow());
+    return box.run();
+}
+} // namespace
+
+BoxResult error_box(std::string_view text) {
+    return show_box("Erreur", BoxIcon::Stop, text, {{"OK", BoxResult::Ok}}, BoxResult::Ok);
+}
+
+BoxResult confirm_yes_no(std::string_view text) {
+    return show_box("Confirmation", BoxIcon::Question, text,
+                    {{"&Oui", BoxResult::Yes}, {"&Non", BoxResult::No}}, BoxResult::No);
+}
+
+BoxResult confirm_abort_retry(std::string_view text) {
+    return show_box("Confirmation", BoxIcon::Question, text,
+                    {{"&Abandonner", BoxResult::Abort}, {"&Retenter", BoxResult::Retry}},
+                    BoxResult::Cancel);
+}
+
+BoxResult plain_message(std::string_view text) {
+    return show_box(application_title, BoxIcon::None, text, {{"OK", BoxResult::Ok}},
+                    BoxResult::Ok);
+}
+
+void report_error(std::string_view text) {
+    message_beep(Beep::Error);
+    show_box(application_title, BoxIcon::Stop, game::error_report_text(text), {{"OK", BoxResult::Ok}},
+             BoxResult::Ok);
+}
+
+void report_error(const std::exception& error) { report_error(error.what()); }
+
+} // namespace ui

@@ -1,0 +1,93 @@
+#include "ui/number_field.h"
+
+#include "ui/sounds.h"
+#include "ui/text.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+constexpr int arrow_width = 16;
+constexpr int first_repeat_ms = 400;
+constexpr int repeat_ms = 100;
+
+QToolButton* arrow(Qt::ArrowType type, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setArrowType(type);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(first_repeat_ms);
+    button->setAutoRepeatInterval(repeat_ms);
+    return button;
+}
+} // namespace
+
+NumberField::NumberField(std::int32_t min, std::int32_t max, QWidget* parent)
+    : QWidget(parent), range_{min, max}, edit_(new QLineEdit(this)),
+      up_(arrow(Qt::UpArrow, this)), down_(arrow(Qt::DownArrow, this)) {
+    setFocusProxy(edit_);
+    setFocusPolicy(Qt::StrongFocus);
+    edit_->installEventFilter(this);
+    connect(up_, &QToolButton::clicked, this, [this] { step(1); });
+    connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
+    setValue(min);
+}
+
+std::int32_t NumberField::value() const { return range_.value_of(to_cp1252(edit_->text())); }
+
+QString NumberField::text() const { return edit_->text(); }
+
+void NumberField::setValue(std::int32_t value) {
+    edit_->setText(QString::number(range_.clamp(value)));
+}
+
+void NumberField::step(int delta) {
+    const std::int64_t next = std::int64_t{value()} + delta;
+    setValue(static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(next, range_.min, range_.max)));
+}
+
+bool NumberField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != edit_)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            step(key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            message_beep(Beep::Default);
+            return true; // stays with the field: Enter does not press OK here
+        }
+        if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
+            return false;
+        const QString typed = key->text();
+        const QString separator = QLocale::system().decimalPoint();
+        const char32_t decimal = separator.isEmpty() ? U'.' : separator.front().unicode();
+        for (QChar c : typed) {
+            if (!game::number_field_accepts(c.unicode(), decimal)) {
+                message_beep(Beep::Default);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        if (!range_.contains(value()))
+            setValue(value());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NumberField::resizeEvent(QResizeEvent*) {
+    const int w = width() - arrow_width;
+    edit_->setGeometry(0, 0, w, height());
+    up_->setGeometry(w, 0, arrow_width, height() / 2);
+    down_->setGeometry(w, height() / 2, arrow_width, height() - height() / 2);
+}
+
+} // namespace ui

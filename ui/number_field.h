@@ -1,0 +1,43 @@
+#pragma once
+// A whole-number field with up and down arrows, as the parameters dialog uses it: the value of
+// a text that is no number is the minimum, values are brought into the range when set and when
+// the field is left, typed characters other than digits, signs and the decimal separator are
+// refused with the default sound, Enter included, and anything can be pasted.
+#include "game/number_field.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace ui {
+
+class NumberField : public QWidget {
+    Q_OBJECT
+  public:
+    NumberField(std::int32_t min, std::int32_t max, QWidget* parent = nullptr);
+
+    std::int32_t value() const;
+    // Shows the value brought into the range.
+    void setValue(std::int32_t value);
+    // Adds `delta` to the value and sets the result.
+    void step(int delta);
+
+    QString text() const;
+    QLineEdit* editor() const { return edit_; }
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+    game::NumberRange range() const { return range_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    game::NumberRange range_;
+    QLineEdit* edit_;
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+} // namespace ui

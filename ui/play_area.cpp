@@ -1,0 +1,72 @@
+#include "ui/play_area.h"
+
+#include "ui/text.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+QRect to_qrect(const game::Rect& r) { return {r.left, r.top, r.width, r.height}; }
+} // namespace
+
+PlayArea::PlayArea(const game::WordPile& pile, QWidget* parent) : QFrame(parent), pile_(pile) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+}
+
+void PlayArea::wordShown(game::WordPile::Index i) { paintWords(pile_[i].box); }
+
+void PlayArea::wordHidden(game::WordPile::Index i) { paintWords(pile_[i].box); }
+
+void PlayArea::wordsRemoved() { paintWords({0, 0, width(), height()}); }
+
+void PlayArea::paintWords(const game::Rect& area) {
+    const game::Rect visible = area.intersected({0, 0, words_.width(), words_.height()});
+    if (visible.empty())
+        return;
+    const QRect clip = to_qrect(visible);
+    QPainter painter(&words_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(clip, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setFont(word_font_);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QColor background = palette().color(QPalette::Window);
+    for (game::WordPile::Index i : pile_.painting(visible)) {
+        const QRect box = to_qrect(pile_[i].box);
+        painter.setClipRect(box.intersected(clip));
+        painter.fillRect(box, background);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         ui::from_cp1252(pile_[i].caption));
+    }
+    painter.end();
+    update(clip);
+}
+
+void PlayArea::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.drawImage(event->rect(), words_, event->rect());
+}
+
+void PlayArea::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    words_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    words_.fill(Qt::transparent);
+    paintWords({0, 0, width(), height()});
+}
+
+void PlayArea::press(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const auto i = pile_.top_at(at.x(), at.y());
+    if (i == game::WordPile::none) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    emit wordPressed(i, event->button());
+}
+
+void PlayArea::mousePressEvent(QMouseEvent* event) { press(event); }
+
+// The second press of a double click is a press of its own.
+void PlayArea::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }

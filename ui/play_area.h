@@ -1,0 +1,43 @@
+#pragma once
+// The yellow play area. Its word labels are records of a game::WordPile, painted into one
+// image: showing a word paints its box, hiding one repaints its box from the words that still
+// show there, so the cost of a word does not grow with the words piled up before it.
+#include "game/word_pile.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QImage>
+
+class PlayArea : public QFrame {
+    Q_OBJECT
+  public:
+    PlayArea(const game::WordPile& pile, QWidget* parent = nullptr);
+
+    // The font of the word labels.
+    void setWordFont(const QFont& font) { word_font_ = font; }
+    const QFont& wordFont() const { return word_font_; }
+
+    // The pile changed: label `i` was put on top, or hidden.
+    void wordShown(game::WordPile::Index i);
+    void wordHidden(game::WordPile::Index i);
+    // Labels were destroyed: everything is painted again.
+    void wordsRemoved();
+
+  signals:
+    // A mouse button was pressed on the top shown word label under the pointer.
+    void wordPressed(game::WordPile::Index label, Qt::MouseButton button);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    void paintWords(const game::Rect& area);
+    void press(QMouseEvent* event);
+
+    const game::WordPile& pile_;
+    QFont word_font_;
+    QImage words_; // the shown words; transparent elsewhere
+};

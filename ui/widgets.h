@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers the three windows share.
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+
+class QApplication;
+class QWidget;
+
+namespace ui {
+
+// Fonts, translations and the program icon; call once, before the windows are made.
+void setup_application(QApplication& app);
+
+// The windows' own font: "MS Sans Serif", 8 points.
+QFont window_font();
+// "MS Sans Serif" in another size.
+QFont sans_serif(int points);
+
+QIcon program_icon();
+QIcon check_mark_glyph();
+
+void fill_background(QWidget* widget, const QColor& colour);
+void centre_on_screen(QWidget* window);
+
+} // namespace ui
