@@ -10,7 +10,9 @@ std::int32_t NumberRange::value_of(std::string_view text) const {
     return parse_int(text).value_or(min);
 }
 
-std::int32_t NumberRange::clamp(std::int32_t value) const { return std::clamp(value, min, max); }
+std::int32_t NumberRange::clamp(std::int32_t value) const {
+    return std::clamp(value, min, max);
+}
 
 bool number_field_accepts(char32_t typed, char32_t decimal_separator) {
     if (typed == U'\r' || typed == U'\n')

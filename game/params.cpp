@@ -28,7 +28,9 @@ void write_lines(LineList& buffer, const std::filesystem::path& file, std::int32
 
 } // namespace
 
-Params default_params() { return Params{}; }
+Params default_params() {
+    return Params{};
+}
 
 Params read_params(LineList& buffer, const std::filesystem::path& file) {
     buffer.load_file(file, text_from_path(file));

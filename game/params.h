@@ -10,7 +10,8 @@
 namespace game {
 
 // The keyword that names the built-in word list.
-inline constexpr std::string_view builtin_list_keyword = "Liste par d\xE9" "faut";
+inline constexpr std::string_view builtin_list_keyword = "Liste par d\xE9"
+                                                         "faut";
 
 struct Params {
     std::uint32_t word_interval = 1000; // ms between two words

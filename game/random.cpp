@@ -10,7 +10,8 @@ std::int32_t Random::draw(std::int32_t n) {
 }
 
 std::uint32_t time_of_day_ms(int hours, int minutes, int seconds, int milliseconds) {
-    return static_cast<std::uint32_t>(((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds);
+    return static_cast<std::uint32_t>(((hours * 60 + minutes) * 60 + seconds) * 1000 +
+                                      milliseconds);
 }
 
 std::uint32_t time_of_day_ms(std::chrono::system_clock::time_point now) {

@@ -27,8 +27,9 @@ std::int32_t score_value(std::int32_t net_score, std::int32_t words_per_game) {
 }
 
 std::string score_line(std::int32_t right_count, std::int32_t wrong_count, std::int32_t score) {
-    return "R\xE9ponses justes : " + std::to_string(right_count) + " R\xE9ponses fausses : " +
-           std::to_string(wrong_count) + " Score : " + std::to_string(score) + "/20";
+    return "R\xE9ponses justes : " + std::to_string(right_count) +
+           " R\xE9ponses fausses : " + std::to_string(wrong_count) +
+           " Score : " + std::to_string(score) + "/20";
 }
 
 std::string score_line(const GameState& state) {
@@ -66,7 +67,9 @@ std::int32_t centred_left(std::int32_t column_width, std::int32_t text_width) {
     return (column_width - text_width) / 2;
 }
 
-std::string slot_name(std::int32_t slot) { return "label" + std::to_string(slot); }
+std::string slot_name(std::int32_t slot) {
+    return "label" + std::to_string(slot);
+}
 
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -78,7 +81,9 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool is_word_label_name(std::string_view name) { return !name.empty() && name.front() == 'l'; }
+bool is_word_label_name(std::string_view name) {
+    return !name.empty() && name.front() == 'l';
+}
 
 void draw_target_words(Random& random, GameState& state) {
     state.Memo2.clear();
@@ -102,7 +107,9 @@ std::string choose_word(Random& random, const GameState& state) {
     return state.Memo2.line(random.draw(state.target_count));
 }
 
-std::int32_t random_offset(Random& random, std::int32_t room) { return random.draw(room); }
+std::int32_t random_offset(Random& random, std::int32_t room) {
+    return random.draw(room);
+}
 
 bool is_target_word(const GameState& state, std::string_view word) {
     for (std::int32_t i = 0; i < state.target_count; ++i)

@@ -16,8 +16,10 @@ class Error : public std::runtime_error {
 // The system's own texts, byte for byte.
 namespace msg {
 inline constexpr std::string_view open_failed = "Impossible d'ouvrir le fichier %s";
-inline constexpr std::string_view create_failed = "Impossible de cr\xE9" "er le fichier %s";
-inline constexpr std::string_view write_failed = "Erreur d'\xE9" "criture dans le flux";
+inline constexpr std::string_view create_failed = "Impossible de cr\xE9"
+                                                  "er le fichier %s";
+inline constexpr std::string_view write_failed = "Erreur d'\xE9"
+                                                 "criture dans le flux";
 inline constexpr std::string_view read_failed = "Erreur de lecture du flux";
 inline constexpr std::string_view memo_full = "Le texte d\xE9passe la capacit\xE9 du m\xE9mo";
 inline constexpr std::string_view not_an_integer = "'%s' n'est pas une valeur enti\xE8re correcte";

@@ -7,7 +7,9 @@
 namespace game {
 
 namespace {
-bool blank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool blank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 std::int32_t drawable_lines(std::int32_t word_count) {
     return word_count == 1 ? 1 : word_count - 1;
@@ -22,7 +24,9 @@ std::string_view trim_blanks(std::string_view line) {
     return line;
 }
 
-void load_builtin_list(LineList& list) { list.load_text(data::builtin_words); }
+void load_builtin_list(LineList& list) {
+    list.load_text(data::builtin_words);
+}
 
 bool has_drawable_word(const LineList& list, std::int32_t word_count) {
     for (std::int32_t i = 0; i < drawable_lines(word_count); ++i)

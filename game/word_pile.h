@@ -17,15 +17,15 @@ struct Rect {
     std::int32_t width = 0;
     std::int32_t height = 0;
 
-    std::int32_t right() const { return left + width; }   // one past the last column
+    std::int32_t right() const { return left + width; }  // one past the last column
     std::int32_t bottom() const { return top + height; } // one past the last row
     bool empty() const { return width <= 0 || height <= 0; }
     bool contains(std::int32_t x, std::int32_t y) const {
         return x >= left && x < right() && y >= top && y < bottom();
     }
     bool intersects(const Rect& o) const {
-        return !empty() && !o.empty() && left < o.right() && o.left < right() &&
-               top < o.bottom() && o.top < bottom();
+        return !empty() && !o.empty() && left < o.right() && o.left < right() && top < o.bottom() &&
+               o.top < bottom();
     }
     Rect intersected(const Rect& o) const;
     bool operator==(const Rect&) const = default;

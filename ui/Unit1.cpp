@@ -24,17 +24,25 @@
 namespace {
 
 constexpr char data_folder_failed[] =
-    "Erreur ! Ne peut cr\xE9" "er le fichier de param\xE8tres !\nCause probable : vous utilisez un "
+    "Erreur ! Ne peut cr\xE9"
+    "er le fichier de param\xE8tres !\nCause probable : vous utilisez un "
     "r\xE9seau !\nContactez Mirelio Ebrix !\nLe programme va fermer !";
 constexpr char params_damaged[] =
-    "Erreur ! Le fichier des param\xE8tres est endommag\xE9 ou inexistant,\n(il a peut-\xEAtre \xE9t\xE9 "
-    "modifi\xE9 ou supprim\xE9 par un \xE9l\xE8ve malveillant ... :-) )\npar cons\xE9quent les valeurs "
-    "par d\xE9" "faut des param\xE8tres vont \xEAtre utilis\xE9" "es !\nPour les changer et "
+    "Erreur ! Le fichier des param\xE8tres est endommag\xE9 ou inexistant,\n(il a peut-\xEAtre "
+    "\xE9t\xE9 "
+    "modifi\xE9 ou supprim\xE9 par un \xE9l\xE8ve malveillant ... :-) )\npar cons\xE9quent les "
+    "valeurs "
+    "par d\xE9"
+    "faut des param\xE8tres vont \xEAtre utilis\xE9"
+    "es !\nPour les changer et "
     "r\xE9initialiser le fichier des param\xE8tres : cliquez sur Param\xE8tres puis OK !\nNB : "
     "Cette erreur appara\xEEt normalement \xE0 la premi\xE8re utilisation du programme\ncar en "
     "effet le fgichier params.ebrix n'a pas \xE9t\xE9 cr\xE9\xE9 \xE0 la premi\xE8re utilisation !";
-constexpr char list_invalid[] = "Erreur ! La liste de mots pr\xE9" "cis\xE9" "e dans les "
-                                "param\xE8tres est invalide !\nCliquez sur \"OK\" pour la changer !";
+constexpr char list_invalid[] =
+    "Erreur ! La liste de mots pr\xE9"
+    "cis\xE9"
+    "e dans les "
+    "param\xE8tres est invalide !\nCliquez sur \"OK\" pour la changer !";
 constexpr char the_end[] = "Fin !";
 constexpr char play_again[] = "Recommencer une partie ?";
 constexpr char resume_or_abandon[] = "Reprendre la partie ou abandonner ?";
@@ -95,7 +103,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Panel2 = panel(this, "Panel2", QColor(0x00, 0xFF, 0xFF));
     own(Panel2);
     QLabel** target_slots[] = {&Label1, &Label2, &Label3, &Label4, &Label5,
-                        &Label6, &Label7, &Label8, &Label9, &Label10};
+                               &Label6, &Label7, &Label8, &Label9, &Label10};
     for (int i = 0; i < 10; ++i) {
         auto* slot = new QLabel(Panel2);
         slot->setObjectName(QStringLiteral("Label%1").arg(i + 1));
@@ -132,9 +140,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     own(Timer1);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { ui::guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { ui::guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { ui::guarded([this] { Button3Click(); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { ui::guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { ui::guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { ui::guarded([this] { Button3Click(); }); });
 
     align_panels();
     game::load_builtin_list(state_.Memo5);
@@ -296,13 +307,13 @@ void TForm1::Timer1Timer() {
         const QString caption = ui::from_cp1252(word);
         // The room is measured in the target slots' font.
         const QFontMetrics slot_font(Label1->font());
-        const int left = game::random_offset(
-            random_, Panel3->width() - slot_font.horizontalAdvance(caption));
+        const int left =
+            game::random_offset(random_, Panel3->width() - slot_font.horizontalAdvance(caption));
         const int top = game::random_offset(random_, Panel3->height() - slot_font.height());
         const QFontMetrics own_font(Panel3->wordFont());
-        const auto index = words_.add(
-            std::move(name), std::move(word),
-            {left, top, own_font.horizontalAdvance(caption), own_font.height()});
+        const auto index =
+            words_.add(std::move(name), std::move(word),
+                       {left, top, own_font.horizontalAdvance(caption), own_font.height()});
         Panel3->wordShown(index);
     } catch (...) {
     }

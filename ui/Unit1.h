@@ -32,7 +32,7 @@ class TForm1 : public QWidget {
     QLabel* Label12;      // the score line
     QFrame* Panel2;       // the target column
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
-        *Label10;      // the target slots 1 to 10
+        *Label10;     // the target slots 1 to 10
     PlayArea* Panel3; // the play area, where the words appear
     QLabel* Label11;  // hidden label of the play area
     QTimer* Timer1;   // the word timer

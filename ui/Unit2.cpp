@@ -43,14 +43,14 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setFixedSize(740, 282);
     setFont(ui::window_font());
 
-    Label1 = label(this, "Label1", "Millisecondes séparant chaque apparition de mots :", 48, 40,
-                   241);
+    Label1 =
+        label(this, "Label1", "Millisecondes séparant chaque apparition de mots :", 48, 40, 241);
     SpinEdit1 = field(this, "SpinEdit1", 100, 10000, 296, 40);
-    Label2 = label(this, "Label2", "Nombre de mots devant apparaître à droite avant la fin", 48,
-                   80, 258);
+    Label2 = label(this, "Label2", "Nombre de mots devant apparaître à droite avant la fin", 48, 80,
+                   258);
     SpinEdit2 = field(this, "SpinEdit2", 1, 10000, 320, 80);
-    Label3 = label(this, "Label3", "Nombre de mots à reconnaître (dans la colonne de gauche) :",
-                   48, 120, 288);
+    Label3 = label(this, "Label3", "Nombre de mots à reconnaître (dans la colonne de gauche) :", 48,
+                   120, 288);
     SpinEdit3 = field(this, "SpinEdit3", 1, 10, 344, 120);
     Label4 = label(this, "Label4",
                    "Pourcentage de mots correspondants à ceux de la colonne de gauche "
@@ -79,8 +79,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setOption(QFileDialog::ReadOnly, false);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { ui::guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { ui::guarded([this] { Button2Click(); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { ui::guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { ui::guarded([this] { Button2Click(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         setResult(QDialog::Accepted);
         ui::guarded([this] { BitBtn1Click(); });
@@ -121,11 +123,13 @@ void TForm2::Button1Click() {
     Edit1->setText(last_browsed_);
 }
 
-void TForm2::Button2Click() { Edit1->setText(ui::from_cp1252(game::builtin_list_keyword)); }
+void TForm2::Button2Click() {
+    Edit1->setText(ui::from_cp1252(game::builtin_list_keyword));
+}
 
 void TForm2::BitBtn1Click() {
     auto within = [](const ui::NumberField* f) { return f->range().clamp(f->value()); };
     game::write_params(Memo1, params_path_,
-                       {within(SpinEdit1), within(SpinEdit2), within(SpinEdit3),
-                        within(SpinEdit4), ui::to_cp1252(Edit1->text())});
+                       {within(SpinEdit1), within(SpinEdit2), within(SpinEdit3), within(SpinEdit4),
+                        ui::to_cp1252(Edit1->text())});
 }

@@ -1,8 +1,8 @@
 #include "ui/Unit4.h"
 
 #include "data/data.h"
-#include "ui/widgets.h"
 #include "ui/text.h"
+#include "ui/widgets.h"
 
 #include <QKeyEvent>
 #include <QLabel>

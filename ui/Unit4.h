@@ -11,10 +11,10 @@ class TForm4 : public QDialog {
   public:
     explicit TForm4(QWidget* parent = nullptr);
 
-    QLabel* Label1;          // "Règles :"
-    QLabel* Label2;          // "Bonne chance !..."
-    QPushButton* BitBtn1;    // OK, closes the window
-    QPlainTextEdit* Memo1;   // the rules text; the player may type in it for the run
+    QLabel* Label1;        // "Règles :"
+    QLabel* Label2;        // "Bonne chance !..."
+    QPushButton* BitBtn1;  // OK, closes the window
+    QPlainTextEdit* Memo1; // the rules text; the player may type in it for the run
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -141,16 +141,17 @@ BoxResult confirm_abort_retry(std::string_view text) {
 }
 
 BoxResult plain_message(std::string_view text) {
-    return show_box(application_title, BoxIcon::None, text, {{"OK", BoxResult::Ok}},
-                    BoxResult::Ok);
+    return show_box(application_title, BoxIcon::None, text, {{"OK", BoxResult::Ok}}, BoxResult::Ok);
 }
 
 void report_error(std::string_view text) {
     message_beep(Beep::Error);
-    show_box(application_title, BoxIcon::Stop, game::error_report_text(text), {{"OK", BoxResult::Ok}},
-             BoxResult::Ok);
+    show_box(application_title, BoxIcon::Stop, game::error_report_text(text),
+             {{"OK", BoxResult::Ok}}, BoxResult::Ok);
 }
 
-void report_error(const std::exception& error) { report_error(error.what()); }
+void report_error(const std::exception& error) {
+    report_error(error.what());
+}
 
 } // namespace ui

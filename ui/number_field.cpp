@@ -28,8 +28,8 @@ QToolButton* arrow(Qt::ArrowType type, QWidget* parent) {
 } // namespace
 
 NumberField::NumberField(std::int32_t min, std::int32_t max, QWidget* parent)
-    : QWidget(parent), range_{min, max}, edit_(new QLineEdit(this)),
-      up_(arrow(Qt::UpArrow, this)), down_(arrow(Qt::DownArrow, this)) {
+    : QWidget(parent), range_{min, max}, edit_(new QLineEdit(this)), up_(arrow(Qt::UpArrow, this)),
+      down_(arrow(Qt::DownArrow, this)) {
     setFocusProxy(edit_);
     setFocusPolicy(Qt::StrongFocus);
     edit_->installEventFilter(this);
@@ -38,9 +38,13 @@ NumberField::NumberField(std::int32_t min, std::int32_t max, QWidget* parent)
     setValue(min);
 }
 
-std::int32_t NumberField::value() const { return range_.value_of(to_cp1252(edit_->text())); }
+std::int32_t NumberField::value() const {
+    return range_.value_of(to_cp1252(edit_->text()));
+}
 
-QString NumberField::text() const { return edit_->text(); }
+QString NumberField::text() const {
+    return edit_->text();
+}
 
 void NumberField::setValue(std::int32_t value) {
     edit_->setText(QString::number(range_.clamp(value)));
@@ -48,8 +52,7 @@ void NumberField::setValue(std::int32_t value) {
 
 void NumberField::step(int delta) {
     const std::int64_t next = std::int64_t{value()} + delta;
-    setValue(static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(next, range_.min, range_.max)));
+    setValue(static_cast<std::int32_t>(std::clamp<std::int64_t>(next, range_.min, range_.max)));
 }
 
 bool NumberField::eventFilter(QObject* watched, QEvent* event) {

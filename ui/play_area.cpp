@@ -6,7 +6,9 @@
 #include <QPainter>
 
 namespace {
-QRect to_qrect(const game::Rect& r) { return {r.left, r.top, r.width, r.height}; }
+QRect to_qrect(const game::Rect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
 } // namespace
 
 PlayArea::PlayArea(const game::WordPile& pile, QWidget* parent) : QFrame(parent), pile_(pile) {
@@ -14,11 +16,17 @@ PlayArea::PlayArea(const game::WordPile& pile, QWidget* parent) : QFrame(parent)
     setLineWidth(1);
 }
 
-void PlayArea::wordShown(game::WordPile::Index i) { paintWords(pile_[i].box); }
+void PlayArea::wordShown(game::WordPile::Index i) {
+    paintWords(pile_[i].box);
+}
 
-void PlayArea::wordHidden(game::WordPile::Index i) { paintWords(pile_[i].box); }
+void PlayArea::wordHidden(game::WordPile::Index i) {
+    paintWords(pile_[i].box);
+}
 
-void PlayArea::wordsRemoved() { paintWords({0, 0, width(), height()}); }
+void PlayArea::wordsRemoved() {
+    paintWords({0, 0, width(), height()});
+}
 
 void PlayArea::paintWords(const game::Rect& area) {
     const game::Rect visible = area.intersected({0, 0, words_.width(), words_.height()});
@@ -66,7 +74,11 @@ void PlayArea::press(QMouseEvent* event) {
     emit wordPressed(i, event->button());
 }
 
-void PlayArea::mousePressEvent(QMouseEvent* event) { press(event); }
+void PlayArea::mousePressEvent(QMouseEvent* event) {
+    press(event);
+}
 
 // The second press of a double click is a press of its own.
-void PlayArea::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
+void PlayArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    press(event);
+}

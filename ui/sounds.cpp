@@ -31,8 +31,7 @@ class Canberra {
             return true;
         // The sound server went away, or never answered: try ALSA once.
         if (!on_alsa_ && open("alsa"))
-            return ca_context_play(context_, 0, CA_PROP_EVENT_ID, event_id, nullptr) ==
-                   CA_SUCCESS;
+            return ca_context_play(context_, 0, CA_PROP_EVENT_ID, event_id, nullptr) == CA_SUCCESS;
         return false;
     }
 
@@ -66,7 +65,9 @@ class Canberra {
 
 } // namespace
 
-void set_beep_recorder(std::function<void(Beep)> r) { recorder() = std::move(r); }
+void set_beep_recorder(std::function<void(Beep)> r) {
+    recorder() = std::move(r);
+}
 
 void message_beep(Beep type) {
     if (recorder()) {

@@ -25,11 +25,17 @@ void setup_application(QApplication& app) {
         QCoreApplication::installTranslator(translator);
 }
 
-QFont sans_serif(int points) { return QFont(QStringLiteral("MS Sans Serif"), points); }
+QFont sans_serif(int points) {
+    return QFont(QStringLiteral("MS Sans Serif"), points);
+}
 
-QFont window_font() { return sans_serif(8); }
+QFont window_font() {
+    return sans_serif(8);
+}
 
-QIcon program_icon() { return QIcon(QStringLiteral(":/brv.png")); }
+QIcon program_icon() {
+    return QIcon(QStringLiteral(":/brv.png"));
+}
 
 QIcon check_mark_glyph() {
     QPixmap glyph(18, 18);

@@ -80,11 +80,13 @@ TEST(LineList, AppendStoresTheLineAndCrLf) {
 TEST(LineList, FiveAppendedLinesAreSavedAsFiveCrLfLines) {
     TempDir dir;
     LineList list;
-    for (const char* line : {"1000", "150", "3", "50", "Liste par d\xE9" "faut"})
+    for (const char* line : {"1000", "150", "3", "50",
+                             "Liste par d\xE9"
+                             "faut"})
         list.append(line);
     list.save_file(dir.file("params"), "params");
-    EXPECT_EQ(TempDir::read(dir.file("params")),
-              "1000\r\n150\r\n3\r\n50\r\nListe par d\xE9" "faut\r\n");
+    EXPECT_EQ(TempDir::read(dir.file("params")), "1000\r\n150\r\n3\r\n50\r\nListe par d\xE9"
+                                                 "faut\r\n");
 
     LineList again;
     again.load_file(dir.file("params"), "params");
@@ -136,7 +138,8 @@ TEST(LineList, SaveFailureNamesTheFile) {
         list.save_file(dir.file("no-such-folder") / "params", "X:\\brv\\params");
         FAIL() << "no error";
     } catch (const game::Error& e) {
-        EXPECT_STREQ(e.what(), "Impossible de cr\xE9" "er le fichier X:\\brv\\params");
+        EXPECT_STREQ(e.what(), "Impossible de cr\xE9"
+                               "er le fichier X:\\brv\\params");
     }
 }
 
@@ -149,7 +152,8 @@ TEST(LineList, WriteFailureIsReported) {
         list.save_file("/dev/full", "/dev/full");
         FAIL() << "no error";
     } catch (const game::Error& e) {
-        EXPECT_STREQ(e.what(), "Erreur d'\xE9" "criture dans le flux");
+        EXPECT_STREQ(e.what(), "Erreur d'\xE9"
+                               "criture dans le flux");
     }
 }
 

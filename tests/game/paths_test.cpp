@@ -23,8 +23,7 @@ TEST(Paths, DrivePartOfWindowsPaths) {
 
 TEST(Paths, DataFolderAndParamsFile) {
     EXPECT_EQ(game::windows_data_folder("D:\\Jeux\\jeu.exe"), "D:\\brv\\");
-    EXPECT_EQ(game::params_path(game::windows_data_folder("D:\\Jeux\\jeu.exe")),
-              "D:\\brv\\params");
+    EXPECT_EQ(game::params_path(game::windows_data_folder("D:\\Jeux\\jeu.exe")), "D:\\brv\\params");
     EXPECT_EQ(game::windows_data_folder("\\\\serveur\\partage\\jeux\\jeu.exe"),
               "\\\\serveur\\partage\\brv\\");
     EXPECT_EQ(game::home_data_folder("/home/eleve"), "/home/eleve/brv/");

@@ -28,12 +28,12 @@ TEST_P(RandomSequence, FollowsTheGenerator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seeds, RandomSequence,
-    testing::Values(SequenceCase{0, 100, {0, 3, 86, 20, 27, 67}, 2884733762u},
-                    SequenceCase{1, 101, {3, 86, 20, 27, 67, 32}, 1368768587u},
-                    SequenceCase{86399999, 1463, {1058, 1455, 494, 338, 224, 123}, 364024377u},
-                    SequenceCase{12345, 0, {0, 0, 0}, 342459380u},
-                    SequenceCase{0xFFFFFFFFu, 2147483647,
-                                 {2080095741, 433171958, 1115652048}, 2231304098u}));
+    testing::Values(
+        SequenceCase{0, 100, {0, 3, 86, 20, 27, 67}, 2884733762u},
+        SequenceCase{1, 101, {3, 86, 20, 27, 67, 32}, 1368768587u},
+        SequenceCase{86399999, 1463, {1058, 1455, 494, 338, 224, 123}, 364024377u},
+        SequenceCase{12345, 0, {0, 0, 0}, 342459380u},
+        SequenceCase{0xFFFFFFFFu, 2147483647, {2080095741, 433171958, 1115652048}, 2231304098u}));
 
 TEST(Random, DrawsStayInRange) {
     game::Random random(42);

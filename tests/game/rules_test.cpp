@@ -175,9 +175,9 @@ TEST(Judge, TargetWordsAreExactByteMatches) {
 
 TEST(Judge, ButtonTable) {
     const std::tuple<bool, MouseButton, Outcome> table[] = {
-        {true, MouseButton::Left, Outcome::Right},    {true, MouseButton::Right, Outcome::Wrong},
-        {true, MouseButton::Middle, Outcome::Wrong},  {false, MouseButton::Right, Outcome::Right},
-        {false, MouseButton::Left, Outcome::Wrong},   {false, MouseButton::Middle, Outcome::Wrong}};
+        {true, MouseButton::Left, Outcome::Right},   {true, MouseButton::Right, Outcome::Wrong},
+        {true, MouseButton::Middle, Outcome::Wrong}, {false, MouseButton::Right, Outcome::Right},
+        {false, MouseButton::Left, Outcome::Wrong},  {false, MouseButton::Middle, Outcome::Wrong}};
     for (const auto& [target, button, outcome] : table)
         EXPECT_EQ(game::judge(target, button), outcome)
             << target << " " << static_cast<int>(button);

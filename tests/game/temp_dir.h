@@ -26,8 +26,8 @@ class TempDir {
 
     std::filesystem::path write(std::string_view name, std::string_view bytes) const {
         auto target = file(name);
-        std::ofstream(target, std::ios::binary).write(bytes.data(),
-                                                      static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(target, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return target;
     }
     static std::string read(const std::filesystem::path& file) {

@@ -7,13 +7,21 @@
 namespace {
 
 TEST(Text, ErrorReportAddsAPeriodAfterLettersDigitsAndQuestionMarks) {
-    const std::pair<const char*, const char*> table[] = {
-        {"Erreur d'\xE9" "criture dans le flux", "Erreur d'\xE9" "criture dans le flux."},
-        {"Impossible de cr\xE9" "er le fichier C:\\brv\\params",
-         "Impossible de cr\xE9" "er le fichier C:\\brv\\params."},
-        {"code 12", "code 12."},   {"vraiment ?", "vraiment ?."}, {"fini !", "fini !"},
-        {"(voir plus haut)", "(voir plus haut)"}, {"d\xE9j\xE0", "d\xE9j\xE0."},
-        {"point.", "point."},      {"", ""}};
+    const std::pair<const char*, const char*> table[] = {{"Erreur d'\xE9"
+                                                          "criture dans le flux",
+                                                          "Erreur d'\xE9"
+                                                          "criture dans le flux."},
+                                                         {"Impossible de cr\xE9"
+                                                          "er le fichier C:\\brv\\params",
+                                                          "Impossible de cr\xE9"
+                                                          "er le fichier C:\\brv\\params."},
+                                                         {"code 12", "code 12."},
+                                                         {"vraiment ?", "vraiment ?."},
+                                                         {"fini !", "fini !"},
+                                                         {"(voir plus haut)", "(voir plus haut)"},
+                                                         {"d\xE9j\xE0", "d\xE9j\xE0."},
+                                                         {"point.", "point."},
+                                                         {"", ""}};
     for (const auto& [text, shown] : table)
         EXPECT_EQ(game::error_report_text(text), shown) << text;
 }

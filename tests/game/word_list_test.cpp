@@ -10,7 +10,8 @@
 
 namespace {
 
-const std::string keyword = "Liste par d\xE9" "faut";
+const std::string keyword = "Liste par d\xE9"
+                            "faut";
 
 game::LineList builtin() {
     game::LineList list;
@@ -45,8 +46,8 @@ TEST(BuiltinList, HoldsItsExactLines) {
     EXPECT_EQ(extra_copies, 98);
 
     // Lower-case letters but k and w, eleven accented letters and the apostrophe only.
-    std::set<unsigned char> allowed{'\'', 0xE0, 0xE2, 0xE7, 0xE8, 0xE9, 0xEA, 0xEE, 0xEF, 0xF4,
-                                    0xF9, 0xFB};
+    std::set<unsigned char> allowed{'\'', 0xE0, 0xE2, 0xE7, 0xE8, 0xE9,
+                                    0xEA, 0xEE, 0xEF, 0xF4, 0xF9, 0xFB};
     for (char c = 'a'; c <= 'z'; ++c)
         if (c != 'k' && c != 'w')
             allowed.insert(static_cast<unsigned char>(c));
@@ -66,8 +67,10 @@ TEST(ListInForce, NamesThatFailToLoad) {
     TempDir dir;
     const auto memo5 = builtin();
     game::LineList memo1;
-    const std::string near_keywords[] = {keyword + " ", "liste par d\xE9" "faut", "",
-                                         game::text_from_path(dir.file("absent.txt")),
+    const std::string near_keywords[] = {keyword + " ",
+                                         "liste par d\xE9"
+                                         "faut",
+                                         "", game::text_from_path(dir.file("absent.txt")),
                                          game::text_from_path(dir.path())};
     for (const auto& name : near_keywords)
         EXPECT_THROW(game::load_list_in_force(memo1, memo5, name), game::Error) << name;
@@ -98,8 +101,7 @@ TEST_P(WordDraw, DrawsAllButTheLastLineAndTrimsBlanks) {
     TempDir dir;
     const auto path = dir.write("words.txt", GetParam().file);
     game::LineList memo1;
-    const auto count =
-        game::load_list_in_force(memo1, builtin(), game::text_from_path(path));
+    const auto count = game::load_list_in_force(memo1, builtin(), game::text_from_path(path));
     EXPECT_EQ(count, GetParam().word_count);
     game::Random random(7);
     std::set<std::string> drawn;
@@ -118,8 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawCase{"one_word", "seul", 1, {"seul"}},
                     DrawCase{"one_word_and_break", "seul\r\n", 1, {"seul"}},
                     DrawCase{"blanks_trimmed_and_skipped",
-                             " \tchat \x01\r\n\r\n   \r\nle chien\r\n\xA0" "eau\xA0\r\nlast", 6,
-                             {"chat", "le chien", "\xA0" "eau\xA0"}}),
+                             " \tchat \x01\r\n\r\n   \r\nle chien\r\n\xA0"
+                             "eau\xA0\r\nlast",
+                             6,
+                             {"chat", "le chien",
+                              "\xA0"
+                              "eau\xA0"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WordDraw, ListsWithNothingToDrawFailToLoad) {

@@ -1,0 +1,162 @@
+#pragma once
+// Answers the modal windows that the code under test opens, one after the other, from a
+// polling timer; a watchdog closes whatever is left open so that a test never hangs.
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+
+struct SeenModal {
+    QString title;
+    QString text;          // the text of a message box
+    QStringList buttons;   // push buttons, left to right
+    QString focused;       // the focused button's caption
+    QString defaultButton; // the default button's caption
+};
+
+class ModalScript : public QObject {
+  public:
+    using Action = std::function<void(QWidget* modal)>;
+
+    explicit ModalScript(int watchdog_ms = 20000) {
+        poll_.setInterval(10);
+        connect(&poll_, &QTimer::timeout, this, [this] { tick(); });
+        poll_.start();
+        watchdog_.setSingleShot(true);
+        watchdog_.setInterval(watchdog_ms);
+        connect(&watchdog_, &QTimer::timeout, this, [this] { giveUp(); });
+        watchdog_.start();
+    }
+
+    // The next modal window that opens gets this action.
+    ModalScript& then(Action action) {
+        actions_.push_back(std::move(action));
+        return *this;
+    }
+
+    const QList<SeenModal>& seen() const { return seen_; }
+    QStringList titles() const {
+        QStringList out;
+        for (const auto& s : seen_)
+            out << s.title;
+        return out;
+    }
+    bool timedOut() const { return timed_out_; }
+    bool done() const { return actions_.empty() && (!pending_ || !pending_->isVisible()); }
+
+    // Actions.
+    static Action click(const QString& caption) {
+        return [caption](QWidget* modal) {
+            for (auto* b : modal->findChildren<QPushButton*>())
+                if (b->text() == caption && b->isVisible()) {
+                    b->click();
+                    return;
+                }
+            qWarning("no button %s", qPrintable(caption));
+        };
+    }
+    // A key pressed where the keyboard focus is.
+    static Action key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [key, modifiers](QWidget* modal) {
+            QWidget* target = QApplication::focusWidget();
+            if (!target || target->window() != modal)
+                target = modal;
+            QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        };
+    }
+    static Action closeBox() {
+        return [](QWidget* modal) { modal->close(); };
+    }
+    // Looks at the window, then leaves it to `next`.
+    static Action inspect(std::function<void(QWidget*)> look, Action next) {
+        return [look, next](QWidget* modal) {
+            look(modal);
+            next(modal);
+        };
+    }
+
+  private:
+    static SeenModal describe(QWidget* modal) {
+        SeenModal s;
+        s.title = modal->windowTitle();
+        if (auto* text = modal->findChild<QLabel*>("text"))
+            s.text = text->text();
+        auto buttons = modal->findChildren<QPushButton*>();
+        buttons.removeIf([](QPushButton* b) { return !b->isVisible(); });
+        std::sort(buttons.begin(), buttons.end(), [modal](QPushButton* a, QPushButton* b) {
+            return a->mapTo(modal, QPoint()).x() < b->mapTo(modal, QPoint()).x();
+        });
+        for (auto* b : buttons) {
+            s.buttons << b->text();
+            if (b->hasFocus())
+                s.focused = b->text();
+            if (b->isDefault())
+                s.defaultButton = b->text();
+        }
+        return s;
+    }
+
+    void tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (pending_) {
+            if (modal == pending_ && pending_->isVisible())
+                return; // the answer has not closed it yet
+            pending_ = nullptr;
+        }
+        if (!modal || actions_.empty() || !modal->isVisible())
+            return;
+        // Give a real window manager a moment to activate the window and focus its button.
+        if (modal != waiting_for_) {
+            waiting_for_ = modal;
+            waiting_since_.start();
+        }
+        if (QApplication::activeWindow() != modal && waiting_since_.elapsed() < 1000)
+            return;
+        pending_ = modal;
+        seen_.append(describe(modal));
+        // Run the answer from the event loop, not from this timer: an answer that opens a
+        // modal window of its own must not keep this timer from answering that one too.
+        QTimer::singleShot(
+            0, this, [modal = QPointer<QWidget>(modal), action = std::move(actions_.front())] {
+                if (modal)
+                    action(modal);
+            });
+        actions_.pop_front();
+    }
+
+    void giveUp() {
+        timed_out_ = true;
+        actions_.clear();
+        poll_.stop();
+        // Close every modal window still open, innermost first, until none is left.
+        auto* closer = new QTimer(this);
+        connect(closer, &QTimer::timeout, this, [closer] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->done(QDialog::Rejected);
+                else
+                    modal->close();
+            } else {
+                closer->stop();
+            }
+        });
+        closer->start(10);
+    }
+
+    QTimer poll_;
+    QTimer watchdog_;
+    std::deque<Action> actions_;
+    QPointer<QWidget> pending_;
+    QPointer<QWidget> waiting_for_;
+    QElapsedTimer waiting_since_;
+    QList<SeenModal> seen_;
+    bool timed_out_ = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// What the window tests share: a temporary home folder, a record of the sounds played, and
+// text helpers.
+#include "ui/sounds.h"
+#include "ui/text.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+
+// Points HOME at a fresh temporary folder for the object's life.
+class TempHome {
+  public:
+    TempHome() : old_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
+    ~TempHome() { qputenv("HOME", old_); }
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    QString paramsFile() const { return dir_.filePath(QStringLiteral("brv/params")); }
+
+    void write(const QString& name, const QByteArray& bytes) const {
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& name) const {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QByteArray old_;
+};
+
+// Records the sounds played while it lives, instead of playing them.
+class BeepLog {
+  public:
+    BeepLog() {
+        ui::set_beep_recorder([this](ui::Beep b) { beeps.append(b); });
+    }
+    ~BeepLog() { ui::set_beep_recorder({}); }
+    QList<ui::Beep> beeps;
+};
+
+// Windows-1252 bytes of a UTF-8 literal.
+inline QByteArray cp1252(const char* utf8) {
+    const std::string bytes = ui::to_cp1252(QString::fromUtf8(utf8));
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// What a fresh game writes for the defaults.
+inline QByteArray defaultParams() {
+    return QByteArray("1000\r\n150\r\n3\r\n50\r\n") + cp1252("Liste par défaut") + "\r\n";
+}

@@ -1,0 +1,483 @@
+// The game window: its layout, the first show, and whole games played through its controls.
+#include "modal.h"
+#include "support.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit4.h"
+#include "ui/number_field.h"
+#include "ui/play_area.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using ui::Beep;
+
+namespace {
+
+const QString rules_title = QString::fromUtf8("Brivane n°1 - Règles");
+const QString params_title = QString::fromUtf8("Brivane n°1 - Paramètres");
+
+QString score(int right, int wrong, int mark) {
+    return QString::fromUtf8("Réponses justes : %1 Réponses fausses : %2 Score : %3/20")
+        .arg(right)
+        .arg(wrong)
+        .arg(mark);
+}
+
+// The three windows on a temporary home folder, sounds recorded.
+struct Game {
+    TempHome home;
+    BeepLog log;
+    TForm1 form1;
+    TForm2 form2;
+    TForm4 form4;
+
+    Game() {
+        form1.setDialogs(&form2, &form4);
+        QDir(home.path()).mkdir("brv");
+    }
+    ~Game() { form1.Timer1->stop(); }
+
+    void writeParams(const QByteArray& bytes) { home.write("brv/params", bytes); }
+    QString writeWords(const QByteArray& bytes, const QString& name = "mots.txt") {
+        home.write(name, bytes);
+        return home.file(name);
+    }
+    // Params naming a word list of the home folder.
+    QByteArray params(int interval, int words, int targets, int percent, const QString& list) {
+        return QByteArray::number(interval) + "\r\n" + QByteArray::number(words) + "\r\n" +
+               QByteArray::number(targets) + "\r\n" + QByteArray::number(percent) + "\r\n" +
+               ui::to_cp1252(list).c_str() + "\r\n";
+    }
+
+    // Shows the game window: the rules window is answered with OK, then `more` answers
+    // whatever the new game opens.
+    void show(std::uint32_t seed, const QList<ModalScript::Action>& more = {}) {
+        ModalScript script;
+        script.then(ModalScript::click("OK"));
+        for (const auto& action : more)
+            script.then(action);
+        form1.random().seed(seed); // instead of the time of day
+        form1.show();
+        QVERIFY(!script.timedOut());
+        QVERIFY(script.done());
+        seen = script.titles();
+    }
+
+    // One tick of the word timer, as the timer would deliver it.
+    void tick() { form1.Timer1Timer(); }
+
+    const game::WordLabel& word(std::size_t i) const { return form1.words()[i]; }
+    QPoint centreOf(std::size_t i) const {
+        const auto& box = word(i).box;
+        return {box.left + box.width / 2, box.top + box.height / 2};
+    }
+    void press(std::size_t i, Qt::MouseButton button) {
+        QTest::mouseClick(form1.Panel3, button, {}, centreOf(i));
+    }
+    QStringList targets() const {
+        QStringList out;
+        for (QLabel* slot : {form1.Label1, form1.Label2, form1.Label3, form1.Label4, form1.Label5,
+                             form1.Label6, form1.Label7, form1.Label8, form1.Label9, form1.Label10})
+            if (slot->isVisible())
+                out << slot->text();
+        return out;
+    }
+    bool isTarget(std::size_t i) const {
+        return targets().contains(ui::from_cp1252(word(i).caption));
+    }
+    QString scoreLine() const { return form1.Label12->text(); }
+
+    QStringList seen;
+};
+
+} // namespace
+
+class GameWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { QFont::insertSubstitution("MS Sans Serif", "Liberation Sans"); }
+
+    void layout() {
+        Game g;
+        TForm1& f = g.form1;
+        QCOMPARE(f.windowTitle(), QString::fromUtf8("Brivane n°1"));
+        QCOMPARE(f.size(), QSize(776, 584));
+        QVERIFY(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
+        QCOMPARE(f.font().family(), QString("MS Sans Serif"));
+        QCOMPARE(f.font().pointSize(), 8);
+        QCOMPARE(f.Panel1->geometry(), QRect(0, 0, 776, 105));
+        QCOMPARE(f.Panel2->geometry(), QRect(0, 105, 161, 479));
+        QCOMPARE(f.Panel3->geometry(), QRect(161, 105, 615, 479));
+        QCOMPARE(f.Panel1->palette().color(QPalette::Window), QColor(0x00, 0xFF, 0x00));
+        QCOMPARE(f.Panel2->palette().color(QPalette::Window), QColor(0x00, 0xFF, 0xFF));
+        QCOMPARE(f.Panel3->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x00));
+        for (QFrame* panel : {f.Panel1, f.Panel2, static_cast<QFrame*>(f.Panel3)}) {
+            QCOMPARE(panel->frameShadow(), QFrame::Raised);
+            QCOMPARE(panel->lineWidth(), 1);
+        }
+        const QList<std::tuple<QPushButton*, QRect, const char*>> buttons = {
+            {f.Button1, {16, 16, 129, 41}, "Paramètres"},
+            {f.Button3, {328, 8, 177, 49}, "Nouvelle partie"},
+            {f.Button2, {536, 16, 201, 41}, "Rappel des règles"}};
+        for (const auto& [button, place, caption] : buttons) {
+            QCOMPARE(button->geometry(), place);
+            QCOMPARE(button->text(), QString::fromUtf8(caption));
+            QCOMPARE(button->font().pointSize(), 14);
+            QCOMPARE(button->parentWidget(), f.Panel1);
+        }
+        QCOMPARE(f.Button1->nextInFocusChain(), f.Button2);
+        QCOMPARE(f.Button2->nextInFocusChain(), f.Button3);
+        QCOMPARE(f.Label12->pos(), QPoint(112, 72));
+        QCOMPARE(f.Label12->font().family(), QString("Comic Sans MS"));
+        QCOMPARE(f.Label12->font().pointSize(), 10);
+        QVERIFY(f.Label12->font().bold());
+        QCOMPARE(f.Label1->font().pointSize(), 14);
+        QCOMPARE(f.Label1->parentWidget(), f.Panel2);
+        QCOMPARE(f.Label11->parentWidget(), static_cast<QWidget*>(f.Panel3));
+        QVERIFY(f.Label11->isHidden());
+        QCOMPARE(f.Panel3->wordFont().pointSize(), 16);
+        QVERIFY(f.Panel3->wordFont().bold());
+        QVERIFY(!f.Timer1->isActive());
+        QCOMPARE(f.Timer1->interval(), 1000);
+        QCOMPARE(f.Timer1->timerType(), Qt::PreciseTimer);
+        // The slots are found by name, whatever the case.
+        QCOMPARE(f.ze_label(3), static_cast<QWidget*>(f.Label3));
+        QCOMPARE(f.ze_label(10), static_cast<QWidget*>(f.Label10));
+        QCOMPARE(f.ze_label(13), nullptr);
+    }
+
+    void maximizing_grows_the_panels_by_their_alignments() {
+        Game g;
+        g.writeParams(defaultParams());
+        g.show(1);
+        g.form1.resize(1000, 700);
+        QTRY_COMPARE(g.form1.Panel1->geometry(), QRect(0, 0, 1000, 105));
+        QCOMPARE(g.form1.Panel2->geometry(), QRect(0, 105, 161, 595));
+        QCOMPARE(g.form1.Panel3->geometry(), QRect(161, 105, 839, 595));
+    }
+
+    void first_show_on_a_new_machine() {
+        Game g;
+        QFile::remove(g.home.path() + "/brv"); // no data folder yet
+        QDir(g.home.path()).rmdir("brv");
+        g.show(1, {ModalScript::click("OK")});
+        QCOMPARE(g.seen, (QStringList{rules_title, "Erreur"}));
+        QCOMPARE(g.log.beeps, QList<Beep>{Beep::Error});
+        QCOMPARE(g.home.read("brv/params"), defaultParams());
+        QVERIFY(g.form1.isVisible());
+        QVERIFY(g.form1.Timer1->isActive());
+        QCOMPARE(g.form1.Timer1->interval(), 1000);
+        QCOMPARE(g.targets().size(), 3);
+        QCOMPARE(g.scoreLine(), score(0, 0, 0));
+        QCOMPARE(g.form1.state().word_count, 1463);
+    }
+
+    void first_show_with_good_parameters_opens_no_box() {
+        Game g;
+        g.writeParams(g.params(250, 20, 10, 50, g.writeWords("un\r\ndeux\r\ntrois\r\n")));
+        g.show(2);
+        QCOMPARE(g.seen, QStringList{rules_title});
+        QVERIFY(g.log.beeps.isEmpty());
+        QCOMPARE(g.form1.Timer1->interval(), 250);
+        const QStringList targets = g.targets();
+        QCOMPARE(targets.size(), 10);
+        for (const QString& t : targets)
+            QVERIFY(t == "un" || t == "deux");
+        // Slot tops follow the column arithmetic.
+        const int h = g.form1.state().line_height;
+        const int gap = (479 - 10 * h) / 11;
+        QCOMPARE(g.form1.Label1->y(), gap);
+        QCOMPARE(g.form1.Label10->y(), gap * 10 + 9 * h);
+        const int w = g.form1.Label1->fontMetrics().horizontalAdvance(g.form1.Label1->text());
+        QCOMPARE(g.form1.Label1->x(), (161 - w) / 2);
+    }
+
+    void a_whole_game() {
+        Game g;
+        g.writeParams(g.params(1000, 4, 2, 50, g.writeWords("chat\r\nchien\r\nloup\r\nours\r\n")));
+        g.show(7);
+        g.form1.Timer1->stop(); // ticks come from the test
+        g.log.beeps.clear();
+        for (int i = 0; i < 4; ++i)
+            g.tick();
+        QCOMPARE(g.form1.words().size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            QCOMPARE(QString::fromStdString(g.word(i).name), QString("l%1").arg(i + 1));
+        QCOMPARE(g.scoreLine(), score(0, 0, 0)); // a word shown does not rewrite it
+
+        // Each press is judged on the top word under the pointer; the word then hides.
+        auto answer = [&](std::size_t i, bool right) {
+            const Qt::MouseButton button =
+                g.isTarget(i) == right ? Qt::LeftButton : Qt::RightButton;
+            QTest::mouseClick(g.form1.Panel3, button, {}, g.centreOf(i));
+        };
+        // Stack order matters when words overlap: answer from the top down.
+        answer(3, true);
+        QCOMPARE(g.scoreLine(), score(1, 0, 5));
+        answer(2, false);
+        QCOMPARE(g.scoreLine(), score(1, 1, 0));
+        QTest::mouseClick(g.form1.Panel3, Qt::MiddleButton, {}, g.centreOf(1));
+        QCOMPARE(g.scoreLine(), score(1, 2, -5));
+        QCOMPARE(g.log.beeps, (QList<Beep>{Beep::Information, Beep::Error, Beep::Error}));
+        QVERIFY(!g.word(3).visible && !g.word(2).visible && !g.word(1).visible);
+        QVERIFY(g.word(0).visible); // never answered
+        // A press on a hidden word's place does nothing when nothing shows there.
+        if (g.form1.words().top_at(g.centreOf(3).x(), g.centreOf(3).y()) == game::WordPile::none) {
+            QTest::mouseClick(g.form1.Panel3, Qt::LeftButton, {}, g.centreOf(3));
+            QCOMPARE(g.scoreLine(), score(1, 2, -5));
+        }
+
+        // The fifth tick ends the game: sound, "Fin !", then the question; "&Oui" plays again.
+        g.log.beeps.clear();
+        ModalScript script;
+        script.then(ModalScript::key(Qt::Key_Return)).then(ModalScript::click("&Oui"));
+        g.tick();
+        QVERIFY(!script.timedOut());
+        QCOMPARE(script.titles(), (QStringList{"Brivane 1", "Confirmation"}));
+        QCOMPARE(script.seen()[0].text, QString("Fin !"));
+        QCOMPARE(script.seen()[1].text, QString("Recommencer une partie ?"));
+        QCOMPARE(g.log.beeps, QList<Beep>{Beep::Information});
+        // A new game: no word left, counters at zero, timer running; labels from l1 again.
+        QCOMPARE(g.form1.words().size(), 0u);
+        QCOMPARE(g.scoreLine(), score(0, 0, 0));
+        QVERIFY(g.form1.Timer1->isActive());
+        g.form1.Timer1->stop();
+        g.tick();
+        QCOMPARE(QString::fromStdString(g.word(0).name), QString("l1"));
+    }
+
+    void declining_another_game_ends_it() {
+        for (auto answer : {ModalScript::click("&Non"), ModalScript::key(Qt::Key_Escape),
+                            ModalScript::closeBox()}) {
+            Game g;
+            g.writeParams(g.params(1000, 1, 1, 100, g.writeWords("seul\r\n")));
+            g.show(3);
+            g.form1.Timer1->stop();
+            g.tick();
+            QCOMPARE(g.form1.words().size(), 1u);
+            QCOMPARE(g.word(0).caption, std::string("seul"));
+            ModalScript script;
+            script.then(ModalScript::click("OK")).then(answer);
+            g.tick();
+            QVERIFY(!script.timedOut());
+            QVERIFY(!g.form1.Timer1->isActive()); // no new game:
+            QCOMPARE(g.form1.words().size(), 1u); // the last words stay until the end
+        }
+    }
+
+    void every_answer_of_a_target_only_game() {
+        // With 100 %, every word is a target word: left is right, right and middle are wrong.
+        Game g;
+        g.writeParams(g.params(1000, 3, 1, 100, g.writeWords("a\r\nb\r\nc\r\nd\r\n")));
+        g.show(11);
+        g.form1.Timer1->stop();
+        for (int i = 0; i < 3; ++i)
+            g.tick();
+        const QString target = g.targets().front();
+        for (std::size_t i = 0; i < 3; ++i)
+            QCOMPARE(ui::from_cp1252(g.word(i).caption), target);
+        g.press(2, Qt::LeftButton);
+        g.press(1, Qt::RightButton);
+        g.press(0, Qt::MiddleButton);
+        QCOMPARE(g.scoreLine(), score(1, 2, -7));
+    }
+
+    void double_click_answers_the_top_word_then_what_lies_beneath() {
+        Game g;
+        g.writeParams(g.params(1000, 200, 3, 50, QString::fromUtf8("Liste par défaut")));
+        g.show(5);
+        g.form1.Timer1->stop();
+        for (int i = 0; i < 120; ++i)
+            g.tick();
+        const auto& words = g.form1.words();
+        // A point inside exactly one word, and a point inside exactly two.
+        auto covering = [&](QPoint p) {
+            int n = 0;
+            for (const auto& w : words.labels())
+                n += w.visible && w.box.contains(p.x(), p.y());
+            return n;
+        };
+        auto find_point = [&](int n) {
+            for (int x = 0; x < 615; x += 3)
+                for (int y = 0; y < 479; y += 3)
+                    if (covering({x, y}) == n)
+                        return QPoint(x, y);
+            return QPoint(-1, -1);
+        };
+        auto answers = [&] { return g.form1.state().right_count + g.form1.state().wrong_count; };
+        // What a window system delivers for a double click: press, release, double click.
+        auto double_click = [&](QPoint at) {
+            QTest::mouseClick(g.form1.Panel3, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(g.form1.Panel3, Qt::LeftButton, {}, at);
+        };
+        const QPoint twice = find_point(2);
+        QVERIFY(twice.x() >= 0);
+        const auto top = words.top_at(twice.x(), twice.y());
+        double_click(twice);
+        QCOMPARE(answers(), 2);
+        QVERIFY(!words[top].visible);
+        QCOMPARE(covering(twice), 0);
+        const QPoint single = find_point(1);
+        QVERIFY(single.x() >= 0);
+        double_click(single);
+        QCOMPARE(answers(), 3);
+    }
+
+    void new_game_command_starts_over() {
+        Game g;
+        g.writeParams(g.params(1000, 30, 2, 50, g.writeWords("a\r\nb\r\nc\r\nd\r\n")));
+        g.show(9);
+        for (int i = 0; i < 5; ++i)
+            g.tick();
+        g.press(4, Qt::LeftButton);
+        g.log.beeps.clear();
+        g.form1.Button3->click();
+        QCOMPARE(g.form1.words().size(), 0u);
+        QCOMPARE(g.scoreLine(), score(0, 0, 0));
+        QVERIFY(g.form1.Timer1->isActive());
+        QVERIFY(g.log.beeps.isEmpty());
+        g.tick();
+        QCOMPARE(g.word(0).name, std::string("l1"));
+    }
+
+    void rules_command_pauses_for_a_full_interval() {
+        Game g;
+        g.writeParams(g.params(300, 100, 2, 50, g.writeWords("a\r\nb\r\nc\r\nd\r\n")));
+        g.show(4);
+        QTRY_COMPARE_WITH_TIMEOUT(g.form1.words().size(), 1u, 2000);
+        const auto words_before = g.form1.words().size();
+        bool timer_stopped = false;
+        ModalScript script;
+        script.then([&](QWidget* modal) {
+            timer_stopped = !g.form1.Timer1->isActive();
+            QTest::qWait(700); // more than two intervals: no word may come meanwhile
+            ModalScript::click("OK")(modal);
+        });
+        g.form1.Button2->click();
+        QElapsedTimer since_close;
+        since_close.start();
+        QVERIFY(!script.timedOut());
+        QCOMPARE(script.titles(), QStringList{rules_title});
+        QVERIFY(timer_stopped);
+        QCOMPARE(g.form1.words().size(), words_before);
+        QVERIFY(g.form1.Timer1->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(g.form1.words().size(), words_before + 1, 2000);
+        QVERIFY2(since_close.elapsed() >= 280, qPrintable(QString::number(since_close.elapsed())));
+    }
+
+    void parameters_then_retry_keeps_the_game() {
+        Game g;
+        const QString list = g.writeWords("a\r\nb\r\nc\r\nd\r\n");
+        g.writeParams(g.params(1000, 30, 2, 50, list));
+        g.show(6);
+        g.form1.Timer1->stop();
+        g.form1.Timer1->start();
+        g.tick();
+        g.tick();
+        const QStringList targets = g.targets();
+        ModalScript script;
+        script
+            .then([&](QWidget*) {
+                g.form2.SpinEdit2->setValue(7);
+                g.form2.Edit1->setText("absent.txt");
+                g.form2.BitBtn1->click();
+            })
+            .then(ModalScript::click("&Retenter"));
+        g.form1.Button1->click();
+        QVERIFY(!script.timedOut());
+        QCOMPARE(script.titles(), (QStringList{params_title, "Confirmation"}));
+        QCOMPARE(script.seen()[1].text, QString("Reprendre la partie ou abandonner ?"));
+        QVERIFY(g.form1.Timer1->isActive());
+        QCOMPARE(g.form1.state().words_per_game, 30);
+        QCOMPARE(g.targets(), targets);
+        QCOMPARE(g.form1.words().size(), 2u);
+        QCOMPARE(g.home.read("brv/params"), QByteArray("1000\r\n7\r\n2\r\n50\r\nabsent.txt\r\n"));
+
+        // Abandoning now reads the file: the bad list sends the player to the parameters
+        // before any word; a list chosen there is used.
+        g.log.beeps.clear();
+        ModalScript again;
+        again.then(ModalScript::click("Annuler"))
+            .then(ModalScript::key(Qt::Key_Return)) // "&Abandonner" has the focus
+            .then(ModalScript::click("OK"))         // the list is invalid
+            .then([&](QWidget*) {                   // the parameters, to change it
+                g.form2.Edit1->setText(list);
+                g.form2.BitBtn1->click();
+            });
+        g.form1.Button1->click();
+        QVERIFY(!again.timedOut());
+        QCOMPARE(again.titles(),
+                 (QStringList{params_title, "Confirmation", "Erreur", params_title}));
+        QCOMPARE(again.seen()[2].text,
+                 QString("Erreur ! La liste de mots précisée dans les paramètres est invalide "
+                         "!\nCliquez sur \"OK\" pour la changer !"));
+        QCOMPARE(g.log.beeps, QList<Beep>{Beep::Error});
+        QCOMPARE(g.form1.words().size(), 0u);
+        QCOMPARE(g.form1.state().words_per_game, 7);
+        QCOMPARE(g.form1.state().word_count, 4);
+        QVERIFY(g.form1.Timer1->isActive());
+    }
+
+    void closing_the_resume_box_abandons() {
+        Game g;
+        g.writeParams(g.params(1000, 30, 2, 50, g.writeWords("a\r\nb\r\nc\r\n\r\n")));
+        g.show(8);
+        g.tick();
+        g.writeParams(g.params(2000, 12, 3, 50, g.writeWords("x\r\ny\r\n\r\n")));
+        ModalScript script;
+        script
+            .then(ModalScript::key(Qt::Key_Escape)) // Escape closes the dialog: Annuler
+            .then(ModalScript::closeBox());
+        g.form1.Button1->click();
+        QVERIFY(!script.timedOut());
+        QCOMPARE(g.form1.words().size(), 0u);
+        QCOMPARE(g.form1.Timer1->interval(), 2000);
+        const QStringList targets = g.targets();
+        QCOMPARE(targets.size(), 3);
+        for (const QString& t : targets)
+            QVERIFY(t == "x" || t == "y");
+    }
+
+    void lists_that_cannot_be_played_data() {
+        QTest::addColumn<QByteArray>("words"); // "-": no such file
+        QTest::newRow("missing") << QByteArray("-");
+        QTest::newRow("blank lines") << QByteArray("   \r\n\t\r\n\r\nmot\r\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("empty name") << QByteArray("=");
+    }
+
+    // The error box, then the parameters dialog, before any word; the set-up starts over with
+    // what the dialog saved.
+    void lists_that_cannot_be_played() {
+        QFETCH(QByteArray, words);
+        Game g;
+        QString list = words == "-" ? g.home.file("absent.txt") : g.writeWords(words);
+        if (words == "=")
+            list.clear();
+        g.writeParams(g.params(1000, 10, 2, 50, list));
+        int shown_meanwhile = -1;
+        g.show(12, {ModalScript::click("OK"),
+                    ModalScript::click("Annuler"), // the same list: the same error again
+                    ModalScript::click("OK"), [&](QWidget*) {
+                        shown_meanwhile = int(g.form1.words().size());
+                        g.form2.Button2->click();
+                        g.form2.BitBtn1->click();
+                    }});
+        QCOMPARE(g.seen,
+                 (QStringList{rules_title, "Erreur", params_title, "Erreur", params_title}));
+        QCOMPARE(g.log.beeps, (QList<Beep>{Beep::Error, Beep::Error}));
+        QCOMPARE(shown_meanwhile, 0);
+        QCOMPARE(g.form1.state().word_count, 1463);
+        QVERIFY(g.form1.Timer1->isActive());
+    }
+};
+
+QTEST_MAIN(GameWindowTest)
+#include "test_game_window.moc"

@@ -1,0 +1,132 @@
+// The number fields of the parameters dialog.
+#include "support.h"
+#include "ui/number_field.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+#include <QtTest>
+
+class NumberFieldTest : public QObject {
+    Q_OBJECT
+  private:
+    struct Fixture {
+        QWidget window;
+        ui::NumberField* field;
+        QLineEdit* other;
+        Fixture(int min, int max) {
+            field = new ui::NumberField(min, max, &window);
+            field->setGeometry(10, 10, 121, 22);
+            other = new QLineEdit(&window);
+            other->setGeometry(10, 40, 121, 22);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.activateWindow();
+            field->setFocus(Qt::OtherFocusReason);
+        }
+    };
+
+    static QChar decimalSeparator() { return QLocale::system().decimalPoint().front(); }
+
+  private slots:
+    void leaving_brings_the_value_into_range() {
+        Fixture f(1, 10);
+        f.field->editor()->clear();
+        QTest::keyClicks(f.field->editor(), "25");
+        QCOMPARE(f.field->text(), QString("25"));
+        QTest::keyClick(f.field->editor(), Qt::Key_Tab);
+        QCOMPARE(f.field->text(), QString("10"));
+        QCOMPARE(f.field->value(), 10);
+    }
+
+    void text_that_is_no_number_stays_and_counts_as_the_minimum() {
+        Fixture f(100, 10000);
+        f.field->editor()->clear();
+        f.other->setFocus(); // leaving an empty field
+        QCOMPARE(f.field->text(), QString());
+        QCOMPARE(f.field->value(), 100);
+
+        Fixture g(0, 100);
+        g.field->editor()->clear();
+        QTest::keyClicks(g.field->editor(), QString("2") + decimalSeparator() + "5");
+        QCOMPARE(g.field->text(), QString("2") + decimalSeparator() + "5");
+        QCOMPARE(g.field->value(), 0);
+    }
+
+    void refused_characters_sound_and_are_dropped() {
+        BeepLog log;
+        Fixture f(1, 10000);
+        f.field->editor()->clear();
+        QTest::keyClicks(f.field->editor(), "1a2 ");
+        QTest::keyClick(f.field->editor(), Qt::Key_Return);
+        QTest::keyClick(f.field->editor(), Qt::Key_Enter);
+        QCOMPARE(f.field->text(), QString("12"));
+        QCOMPARE(log.beeps, QList<ui::Beep>(4, ui::Beep::Default));
+        QTest::keyClicks(f.field->editor(), "-+");
+        QTest::keyClick(f.field->editor(), Qt::Key_Backspace);
+        QCOMPARE(f.field->text(), QString("12-"));
+        QCOMPARE(log.beeps.size(), 4);
+    }
+
+    void pasted_letters_are_taken() {
+        BeepLog log;
+        Fixture f(1, 10000);
+        f.field->editor()->clear();
+        QApplication::clipboard()->setText("abc");
+        QTest::keyClick(f.field->editor(), Qt::Key_V, Qt::ControlModifier);
+        if (f.field->text() != QString("abc"))
+            QSKIP("no clipboard on this platform");
+        QCOMPARE(f.field->value(), 1);
+        QVERIFY(log.beeps.isEmpty());
+    }
+
+    void arrows_step_within_the_range() {
+        Fixture f(1, 10000);
+        f.field->setValue(10000);
+        QTest::keyClick(f.field->editor(), Qt::Key_Up);
+        QCOMPARE(f.field->text(), QString("10000"));
+        QTest::keyClick(f.field->editor(), Qt::Key_Down);
+        QCOMPARE(f.field->text(), QString("9999"));
+        f.field->setValue(1);
+        QTest::keyClick(f.field->editor(), Qt::Key_Down);
+        QCOMPARE(f.field->text(), QString("1"));
+        QTest::mouseClick(f.field->upButton(), Qt::LeftButton);
+        QCOMPARE(f.field->text(), QString("2"));
+        QTest::mouseClick(f.field->downButton(), Qt::LeftButton);
+        QCOMPARE(f.field->text(), QString("1"));
+        // Setting a value brings it into the range.
+        f.field->setValue(-5);
+        QCOMPARE(f.field->text(), QString("1"));
+        f.field->setValue(123456);
+        QCOMPARE(f.field->text(), QString("10000"));
+    }
+
+    void held_arrow_repeats_after_400_then_every_100_ms() {
+        Fixture f(0, 10000);
+        f.field->setValue(0);
+        QCOMPARE(f.field->upButton()->autoRepeatDelay(), 400);
+        QCOMPARE(f.field->upButton()->autoRepeatInterval(), 100);
+        QTest::mousePress(f.field->upButton(), Qt::LeftButton);
+        QTest::qWait(250);
+        QCOMPARE(f.field->value(), 0); // nothing before the first repeat
+        QTest::qWait(450);
+        const int held = f.field->value(); // repeats at about 400, 500, 600 ms
+        QTest::mouseRelease(f.field->upButton(), Qt::LeftButton);
+        QVERIFY2(held >= 2 && held <= 4, qPrintable(QString::number(held)));
+        QCOMPARE(f.field->value(), held + 1); // and once more on release
+    }
+
+    void tab_selects_the_whole_text() {
+        Fixture f(1, 10);
+        f.field->setValue(7);
+        f.other->setFocus();
+        QTest::keyClick(f.other, Qt::Key_Backtab);
+        QVERIFY(f.field->editor()->hasFocus());
+        QCOMPARE(f.field->editor()->selectedText(), QString("7"));
+    }
+};
+
+QTEST_MAIN(NumberFieldTest)
+#include "test_number_field.moc"
