@@ -7,7 +7,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libcanberra-dev
   libcanberra0 libasound2 sound-theme-freedesktop fonts-comic-neue fonts-liberation2)
 # And to test it.
-TEST_PACKAGES=(libgtest-dev xvfb xauth x11-utils)
+TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool)
 
 as_root() {
   if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
