@@ -62,8 +62,21 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(152, 200, 313, 21);
     Edit1->setMaxLength(32767 * 1024);
-    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+    // A label ends before its field: where the system's font is wider than the one the dialog
+    // was drawn for, the label's letters are narrowed to fit.
+    const std::pair<QLabel*, QWidget*> rows[] = {{Label1, SpinEdit1}, {Label2, SpinEdit2},
+                                                 {Label3, SpinEdit3}, {Label4, SpinEdit4},
+                                                 {Label5, Edit1}};
+    for (const auto& [l, next] : rows) {
+        const int room = next->x() - l->x() - 4;
+        const int natural = l->fontMetrics().horizontalAdvance(l->text());
+        if (natural > room) {
+            QFont narrow = l->font();
+            narrow.setStretch(std::max(50, 100 * room / natural));
+            l->setFont(narrow);
+        }
         l->adjustSize();
+    }
 
     Button1 = button(this, "Button1", "Parcourir", {48, 232, 75, 25});
     Button2 = button(this, "Button2", "Liste par défaut", {208, 232, 113, 25});

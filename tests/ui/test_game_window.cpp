@@ -382,9 +382,11 @@ class GameWindowTest : public QObject {
         g.tick();
         g.tick();
         const QStringList targets = g.targets();
+        bool paused = false;
         ModalScript script;
         script
             .then([&](QWidget*) {
+                paused = !g.form1.Timer1->isActive();
                 g.form2.SpinEdit2->setValue(7);
                 g.form2.Edit1->setText("absent.txt");
                 g.form2.BitBtn1->click();
@@ -394,6 +396,7 @@ class GameWindowTest : public QObject {
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{params_title, "Confirmation"}));
         QCOMPARE(script.seen()[1].text, QString("Reprendre la partie ou abandonner ?"));
+        QVERIFY(paused);
         QVERIFY(g.form1.Timer1->isActive());
         QCOMPARE(g.form1.state().words_per_game, 30);
         QCOMPARE(g.targets(), targets);
@@ -443,6 +446,27 @@ class GameWindowTest : public QObject {
         QCOMPARE(targets.size(), 3);
         for (const QString& t : targets)
             QVERIFY(t == "x" || t == "y");
+    }
+
+    void parameters_file_that_cannot_be_rewritten() {
+        Game g;
+        g.writeParams(defaultParams());
+        g.show(13);
+        // A folder where the file should be: it cannot be read, nor written again.
+        QFile::remove(g.home.paramsFile());
+        QVERIFY(QDir(g.home.path()).mkpath("brv/params"));
+        g.log.beeps.clear();
+        ModalScript script;
+        script.then(ModalScript::click("OK")).then(ModalScript::click("OK"));
+        g.form1.Button3->click();
+        QVERIFY(!script.timedOut());
+        QCOMPARE(script.titles(), (QStringList{"Erreur", "Brivane 1"}));
+        QVERIFY(script.seen()[1].text.startsWith(
+            QString::fromUtf8("Impossible de créer le fichier ") + g.home.path()));
+        QCOMPARE(g.log.beeps, (QList<Beep>{Beep::Error, Beep::Error}));
+        QVERIFY(!g.form1.Timer1->isActive());
+        // The defaults are in force for the next game, which a command may start.
+        QCOMPARE(g.form1.state().words_per_game, 150);
     }
 
     void lists_that_cannot_be_played_data() {
