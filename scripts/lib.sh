@@ -4,7 +4,7 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages to build and run the game.
-RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libcanberra-dev
+RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libcanberra-dev
   libcanberra0 libasound2 sound-theme-freedesktop fonts-comic-neue fonts-liberation2)
 # And to test it.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool)

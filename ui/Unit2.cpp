@@ -64,8 +64,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Edit1->setMaxLength(32767 * 1024);
     // A label ends before its field: where the system's font is wider than the one the dialog
     // was drawn for, the label's letters are narrowed to fit.
-    const std::pair<QLabel*, QWidget*> rows[] = {{Label1, SpinEdit1}, {Label2, SpinEdit2},
-                                                 {Label3, SpinEdit3}, {Label4, SpinEdit4},
+    const std::pair<QLabel*, QWidget*> rows[] = {{Label1, SpinEdit1},
+                                                 {Label2, SpinEdit2},
+                                                 {Label3, SpinEdit3},
+                                                 {Label4, SpinEdit4},
                                                  {Label5, Edit1}};
     for (const auto& [l, next] : rows) {
         const int room = next->x() - l->x() - 4;

@@ -3,6 +3,7 @@
 #include "game/text.h"
 #include "ui/sounds.h"
 #include "ui/text.h"
+#include "ui/widgets.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -83,11 +84,7 @@ BoxResult MessageBox::run() {
 
 void MessageBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centre_on_screen(this);
     if (!buttons_.isEmpty())
         buttons_.front()->setFocus();
 }
