@@ -314,7 +314,7 @@ void TForm1::Timer1Timer() {
         const auto index =
             words_.add(std::move(name), std::move(word),
                        {left, top, own_font.horizontalAdvance(caption), own_font.height()});
-        Panel3->wordShown(index);
+        Panel3->wordChanged(index);
     } catch (...) {
     }
 }
@@ -335,7 +335,7 @@ void TForm1::Label11MouseDown(game::WordPile::Index sender, game::MouseButton bu
     else
         wrong_answer();
     words_.hide(sender);
-    Panel3->wordHidden(sender);
+    Panel3->wordChanged(sender);
 }
 
 void TForm1::right_answer() {

@@ -56,7 +56,6 @@ MessageBox::MessageBox(const QString& caption, BoxIcon icon, const QString& text
         button->setAutoDefault(true);
         row->addWidget(button);
         buttons_.append(button);
-        results_.append(b.result);
         connect(button, &QPushButton::clicked, this, [this, result = b.result] {
             result_ = result;
             done(QDialog::Accepted);

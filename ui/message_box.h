@@ -34,15 +34,12 @@ class MessageBox : public QDialog {
     // Cancel when the box was closed by its title bar.
     BoxResult run();
 
-    QList<QPushButton*> buttons() const { return buttons_; }
-
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
     QList<QPushButton*> buttons_;
-    QList<BoxResult> results_;
     BoxResult escape_;
     BoxResult result_ = BoxResult::Cancel;
 };

@@ -16,11 +16,7 @@ PlayArea::PlayArea(const game::WordPile& pile, QWidget* parent) : QFrame(parent)
     setLineWidth(1);
 }
 
-void PlayArea::wordShown(game::WordPile::Index i) {
-    paintWords(pile_[i].box);
-}
-
-void PlayArea::wordHidden(game::WordPile::Index i) {
+void PlayArea::wordChanged(game::WordPile::Index i) {
     paintWords(pile_[i].box);
 }
 

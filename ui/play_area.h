@@ -17,9 +17,8 @@ class PlayArea : public QFrame {
     void setWordFont(const QFont& font) { word_font_ = font; }
     const QFont& wordFont() const { return word_font_; }
 
-    // The pile changed: label `i` was put on top, or hidden.
-    void wordShown(game::WordPile::Index i);
-    void wordHidden(game::WordPile::Index i);
+    // Label `i` was put on top, or hidden: its place is painted again.
+    void wordChanged(game::WordPile::Index i);
     // Labels were destroyed: everything is painted again.
     void wordsRemoved();
 
