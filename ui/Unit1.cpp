@@ -244,7 +244,6 @@ void TForm1::remove_word_labels() {
 }
 
 void TForm1::init() {
-    Timer1->stop();
     // A list that cannot be loaded sends the player to the parameters and starts over.
     do {
         read_parameters();

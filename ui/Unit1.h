@@ -40,8 +40,6 @@ class TForm1 : public QWidget {
     game::GameState& state() { return state_; }
     game::Random& random() { return random_; }
     const game::WordPile& words() const { return words_; }
-    // The parameters file, once the first show has found the data folder.
-    const std::filesystem::path& paramsFile() const { return params_file_; }
 
     // Event handlers.
     void FormCreate();

@@ -146,8 +146,4 @@ void report_error(std::string_view text) {
              {{"OK", BoxResult::Ok}}, BoxResult::Ok);
 }
 
-void report_error(const std::exception& error) {
-    report_error(error.what());
-}
-
 } // namespace ui

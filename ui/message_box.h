@@ -53,14 +53,13 @@ BoxResult plain_message(std::string_view text);       // "Brivane 1", OK
 // The general error report: the error sound and the box "Brivane 1" with the stop sign and
 // the error's text, ended by "." when its last character comes after "." in the code table.
 void report_error(std::string_view text);
-void report_error(const std::exception& error);
 
 // Runs an event handler; an error that escapes it is shown by the general error report.
 template <typename Handler> void guarded(Handler&& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        report_error(error);
+        report_error(error.what());
     }
 }
 

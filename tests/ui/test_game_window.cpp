@@ -165,8 +165,7 @@ class GameWindowTest : public QObject {
 
     void first_show_on_a_new_machine() {
         Game g;
-        QFile::remove(g.home.path() + "/brv"); // no data folder yet
-        QDir(g.home.path()).rmdir("brv");
+        QDir(g.home.path()).rmdir("brv"); // no data folder yet
         g.show(1, {ModalScript::click("OK")});
         QCOMPARE(g.seen, (QStringList{rules_title, "Erreur"}));
         QCOMPARE(g.log.beeps, QList<Beep>{Beep::Error});
