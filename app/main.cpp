@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Brivane 1: the program's start.
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

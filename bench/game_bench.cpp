@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Plays a 10,000-word game at full speed on the offscreen platform and reports what one tick,
 // one answer and the new game's removal of the word labels cost, repaint included, and the
 // memory a word label takes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Files compiled into the program, byte for byte (Windows-1252, CR LF line ends).
 #include <string_view>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Brivane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Turns a file into a C++ source holding its exact bytes.
 # Usage: cmake -DINPUT=file -DOUTPUT=out.cpp -DSYMBOL=name -P embed.cmake
 file(READ "${INPUT}" hex HEX)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The state of the running game, kept for the whole run; nothing of it is saved.
 #include "game/line_list.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A list of text lines, kept as the text it would hold in a multi-line text field.
 #include <cstddef>

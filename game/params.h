@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The parameters file: five lines, read at every new game and by the parameters dialog.
 #include "game/line_list.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's one pseudo-random source: a 32-bit linear congruential generator.
 #include <chrono>

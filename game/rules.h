@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The game's rules as plain arithmetic on the game state: score, target column, the words of
 // a tick and their places, judging.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Text helpers of the core: every text is a std::string of Windows-1252 bytes.
 #include <filesystem>

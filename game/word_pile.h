@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The word labels of the play area, later ones over earlier ones. Kept as plain records so that
 // a long game costs the same per word at its end as at its start: labels are found by name in a

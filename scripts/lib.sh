@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Brivane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run and scripts/test: Debian packages and the CMake build.
 # shellcheck shell=bash
 
@@ -32,6 +34,11 @@ ensure_packages() {
 configure_and_build() {
   local dir=$1
   shift
+  # Reuse compiled objects across build folders and clones when ccache is there.
+  if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1
+    set -- "$@" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  fi
   if [[ ! -f $dir/build.ninja ]]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   else

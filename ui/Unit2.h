@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The parameters dialog: shows what the parameters file holds and writes it on OK.
 #include "game/line_list.h"

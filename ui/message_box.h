@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's message boxes: buttons in a fixed order left to right, whatever the desktop,
 // the focus on the leftmost one, and the Escape and close-box results of each kind.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A whole-number field with up and down arrows, as the parameters dialog uses it: the value of
 // a text that is no number is the minimum, values are brought into the range when set and when

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The yellow play area. Its word labels are records of a game::WordPile, painted into one
 // image: showing a word paints its box, hiding one repaints its box from the words that still

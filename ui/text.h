@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Windows-1252 text of the core to and from Qt's strings. Characters that Windows-1252 lacks
 // become "?".

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brivane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real window (run under xvfb-run), its home folder a temporary one.
 # Usage: real_program.sh path/to/brv
 set -euo pipefail

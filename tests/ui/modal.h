@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Answers the modal windows that the code under test opens, one after the other, from a
 // polling timer; a watchdog closes whatever is left open so that a test never hangs.

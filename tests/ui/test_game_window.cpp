@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game window: its layout, the first show, and whole games played through its controls.
 #include "modal.h"
 #include "support.h"

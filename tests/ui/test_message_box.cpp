@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The four kinds of message box and the general error report, on every desktop.
 #include "modal.h"
 #include "support.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The number fields of the parameters dialog.
 #include "support.h"
 #include "ui/number_field.h"
