@@ -3,9 +3,8 @@
 
 #include "game/line_list.h"
 
+#include "game/files.h"
 #include "game/text.h"
-
-#include <fstream>
 
 namespace game {
 
@@ -54,26 +53,7 @@ void LineList::load_text(std::string_view bytes) {
 }
 
 void LineList::load_file(const std::filesystem::path& file, std::string_view shown_name) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(file, ec))
-        throw Error(format_message(msg::open_failed, shown_name));
-    // Read in pieces, so that a file too large for the list fails without being read whole.
-    std::string bytes;
-    char chunk[65536];
-    while (in) {
-        in.read(chunk, sizeof chunk);
-        std::string_view piece(chunk, static_cast<std::size_t>(in.gcount()));
-        auto nul = piece.find('\0');
-        bytes.append(piece.substr(0, nul));
-        if (bytes.size() > capacity)
-            throw Error(std::string(msg::memo_full));
-        if (nul != std::string_view::npos)
-            break;
-    }
-    if (in.bad())
-        throw Error(std::string(msg::read_failed));
-    load_text(bytes);
+    load_text(read_regular_file(file, shown_name, capacity, NulRule::stop));
 }
 
 std::string LineList::text() const {
@@ -89,14 +69,7 @@ std::string LineList::text() const {
 }
 
 void LineList::save_file(const std::filesystem::path& file, std::string_view shown_name) const {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw Error(format_message(msg::create_failed, shown_name));
-    const std::string bytes = text();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw Error(std::string(msg::write_failed));
+    replace_file(file, shown_name, text());
 }
 
 } // namespace game

@@ -31,13 +31,13 @@ class LineList {
     // Replaces the content with `bytes` up to the first NUL; CR LF, a lone CR and a lone LF
     // each end a line. Throws Error when the text is larger than the capacity.
     void load_text(std::string_view bytes);
-    // Replaces the content with the file's text (rules of load_text). `shown_name` is the name
-    // that the error texts give.
+    // Replaces the content with the file's text (rules of load_text); only a regular file can
+    // be opened. `shown_name` is the name that the error texts give.
     void load_file(const std::filesystem::path& file, std::string_view shown_name);
 
     // The whole text, CR LF between lines.
     std::string text() const;
-    // Writes the whole text, creating or replacing the file.
+    // Writes the whole text, creating or replacing the file at once (see replace_file).
     void save_file(const std::filesystem::path& file, std::string_view shown_name) const;
 
   private:

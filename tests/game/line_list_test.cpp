@@ -146,18 +146,4 @@ TEST(LineList, SaveFailureNamesTheFile) {
     }
 }
 
-TEST(LineList, WriteFailureIsReported) {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    LineList list;
-    list.append(std::string(100000, 'x'));
-    try {
-        list.save_file("/dev/full", "/dev/full");
-        FAIL() << "no error";
-    } catch (const game::Error& e) {
-        EXPECT_STREQ(e.what(), "Erreur d'\xE9"
-                               "criture dans le flux");
-    }
-}
-
 } // namespace

@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+// Reading and writing whole files without ever waiting: only regular files are read or
+// replaced; a pipe, a socket or a device is a file that cannot be opened or created.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Where reading stops.
+enum class NulRule {
+    stop,                 // at the first NUL byte, which is not kept
+    stop_unless_utf16_bom // the same, except in a file that starts with a UTF-16 byte-order mark
+};
+
+// The bytes of a regular file. Throws Error "Impossible d'ouvrir le fichier <shown_name>" when
+// it cannot be opened or is not a regular file, the stream's read error when reading fails,
+// and the list's capacity error when more than `limit` bytes are kept.
+std::string read_regular_file(const std::filesystem::path& file, std::string_view shown_name,
+                              std::size_t limit, NulRule nul_rule);
+
+// Replaces the file with `bytes` so that it is always either the old file or the new one: the
+// bytes go to a temporary file of the same folder, are flushed to the disk, and the temporary
+// file is renamed over the file. A link is followed, so that it goes on naming the new file.
+// Throws Error "Impossible de créer le fichier <shown_name>" when the file cannot be created
+// (a folder, a pipe or a device in its place, a read-only file, a folder that cannot be
+// written) and "Erreur d'écriture dans le flux" when writing fails (a full disk); the old
+// file is then left as it was, and no temporary file is left behind.
+void replace_file(const std::filesystem::path& file, std::string_view shown_name,
+                  std::string_view bytes);
+
+// For tests: makes every write of replace_file fail once this many bytes of one file have been
+// written, as a full disk does; nothing makes them fail again.
+void fail_writes_after(std::optional<std::size_t> bytes);
+
+} // namespace game
