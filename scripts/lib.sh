@@ -6,16 +6,13 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages to build and run the game.
-RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libcanberra-dev
-  libcanberra0 libasound2 sound-theme-freedesktop fonts-comic-neue fonts-liberation2)
-# And to test it.
-TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool)
+RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
+  libcanberra-dev libcanberra0 libasound2 sound-theme-freedesktop fonts-comic-neue fonts-liberation2)
+# And to test it, the menu entry, the metainfo and the Debian package.
+TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool desktop-file-utils appstream dpkg-dev file lintian)
 
-as_root() {
-  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
-}
-
-# Installs those of the named packages that are missing.
+# Installs those of the named packages that are missing: as root, or through sudo where there
+# is one; otherwise says what to run as root.
 ensure_packages() {
   local missing=() pkg
   for pkg in "$@"; do
@@ -24,10 +21,20 @@ ensure_packages() {
     fi
   done
   ((${#missing[@]})) || return 0
-  echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+  local install=(apt-get install -y --no-install-recommends "${missing[@]}")
+  local as_root=()
+  if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+      echo "These Debian packages are missing: ${missing[*]}" >&2
+      echo "Install them as root, then run this command again:" >&2
+      echo "  apt-get update && ${install[*]}" >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
+  echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" -q
 }
 
 # configure_and_build DIR [cmake options...]
@@ -39,6 +46,7 @@ configure_and_build() {
     export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1
     set -- "$@" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
+  echo "Building in $dir"
   if [[ ! -f $dir/build.ninja ]]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   else

@@ -4,6 +4,7 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -12,15 +13,39 @@
 #include <QTranslator>
 #include <QWidget>
 
+// The icons and other files compiled into the ui library, which the linker would otherwise drop.
+static void init_ui_resources() {
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace ui {
 
+namespace {
+
+// A minimal system with only the Liberation fonts resolves the generic "Sans Serif" to
+// Liberation Mono: boxes and dialogs then come out monospaced. Give them a proportional face.
+void avoid_fixed_pitch(const char* className) {
+    const QFont font = QApplication::font(className);
+    if (!QFontInfo(font).fixedPitch())
+        return;
+    QFont proportional = font;
+    proportional.setFamilies({QStringLiteral("Liberation Sans")});
+    QApplication::setFont(proportional, className);
+}
+
+} // namespace
+
 void setup_application(QApplication& app) {
+    init_ui_resources();
     app.setApplicationName(QStringLiteral("brv"));
-    app.setDesktopFileName(QStringLiteral("brv"));
+    app.setApplicationVersion(QStringLiteral(BRV_VERSION));
+    app.setDesktopFileName(QStringLiteral(BRV_APP_ID));
     app.setWindowIcon(program_icon());
     // Fontconfig resolves "Comic Sans MS" and "Arial" by itself; the old Windows bitmap font
     // would otherwise come out as a much wider face.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    avoid_fixed_pitch(nullptr);
+    avoid_fixed_pitch("QMessageBox");
     // Qt's own dialogs (the file-open dialog) speak French like the rest of the program.
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -37,7 +62,10 @@ QFont window_font() {
 }
 
 QIcon program_icon() {
-    return QIcon(QStringLiteral(":/brv.png"));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/brv-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QIcon check_mark_glyph() {
