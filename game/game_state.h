@@ -21,8 +21,9 @@ struct GameState {
     std::int32_t net_score = 0;      // right answers minus wrong answers
     std::int32_t right_count = 0;
     std::int32_t wrong_count = 0;
-    std::string data_folder; // where the parameters file lives
-    std::string params_path; // the parameters file
+    bool game_set_up = false; // a game is set up: the word timer may run for it
+    std::string data_folder;  // where the parameters file lives
+    std::string params_path;  // the parameters file
 
     LineList Memo1; // the list in force: the words of this game
     LineList Memo2; // the target list: this game's target words, in slot order

@@ -7,6 +7,8 @@
 #include "game/params.h"
 #include "game/text.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -15,7 +17,7 @@ bool blank(char c) {
 }
 
 std::int32_t drawable_lines(std::int32_t word_count) {
-    return word_count == 1 ? 1 : word_count - 1;
+    return word_count <= 1 ? std::min(word_count, 1) : word_count - 1;
 }
 } // namespace
 
@@ -40,28 +42,36 @@ bool has_drawable_word(const LineList& list, std::int32_t word_count) {
 
 std::int32_t load_list_in_force(LineList& in_force, const LineList& builtin,
                                 const std::string& name) {
+    // Loaded aside: a list that fails leaves the list in force as it was.
+    LineList loaded;
     if (name == builtin_list_keyword) {
-        in_force.clear();
         const std::int32_t lines = builtin.count();
         for (std::int32_t i = 0; i < lines; ++i)
-            in_force.append(builtin.line(i));
+            loaded.append(builtin.line(i));
     } else {
         if (name.empty())
             throw Error(format_message(msg::open_failed, name));
-        in_force.load_file(path_from_text(name), name);
+        loaded.load_file(path_from_text(name), name);
     }
-    const std::int32_t word_count = in_force.count();
-    if (!has_drawable_word(in_force, word_count))
+    const std::int32_t word_count = loaded.count();
+    if (!has_drawable_word(loaded, word_count))
         throw Error(std::string(msg::no_word_in_list));
+    in_force = std::move(loaded);
     return word_count;
 }
 
 std::string random_word(Random& random, const LineList& list, std::int32_t word_count) {
-    for (;;) {
+    if (word_count <= 0)
+        throw Error(std::string(msg::no_word_in_list));
+    for (bool checked = false;;) {
         const std::string line = list.line(random.draw(word_count - 1));
         const std::string_view word = trim_blanks(line);
         if (!word.empty())
             return std::string(word);
+        // A blank line: draw again, as long as some line can give a word.
+        if (!checked && !has_drawable_word(list, word_count))
+            throw Error(std::string(msg::no_word_in_list));
+        checked = true;
     }
 }
 

@@ -247,6 +247,8 @@ void TForm1::remove_word_labels() {
 }
 
 void TForm1::init() {
+    // Until this set-up is through, there is no game to resume.
+    state_.game_set_up = false;
     // A list that cannot be loaded sends the player to the parameters and starts over.
     do {
         read_parameters();
@@ -280,6 +282,7 @@ void TForm1::incr() {
     repaint();
     game::zero_counters(state_);
     update_score();
+    state_.game_set_up = true;
     Timer1->start();
 }
 
@@ -297,6 +300,10 @@ void TForm1::update_score() {
 }
 
 void TForm1::Timer1Timer() {
+    if (!state_.game_set_up) {
+        Timer1->stop();
+        return;
+    }
     // A failure in a tick is dropped: the tick just ends there.
     try {
         if (game::all_words_shown(state_)) {
@@ -356,17 +363,18 @@ void TForm1::Button1Click() {
     Timer1->stop();
     if (Form2)
         Form2->exec();
-    if (ui::confirm_abort_retry(resume_or_abandon) == ui::BoxResult::Retry)
-        Timer1->start();
-    else
+    if (ui::confirm_abort_retry(resume_or_abandon) != ui::BoxResult::Retry)
         init();
+    else if (state_.game_set_up) // after a failed set-up there is nothing to resume
+        Timer1->start();
 }
 
 void TForm1::Button2Click() {
     Timer1->stop();
     if (Form4)
         Form4->exec();
-    Timer1->start();
+    if (state_.game_set_up)
+        Timer1->start();
 }
 
 void TForm1::Button3Click() {

@@ -66,17 +66,23 @@ TEST(ListInForce, KeywordCopiesTheBuiltinListWithItsEmptyLastLine) {
     EXPECT_EQ(memo1.text(), memo5.text());
 }
 
-TEST(ListInForce, NamesThatFailToLoad) {
+TEST(ListInForce, NamesThatFailToLoadLeaveTheListInForceAsItWas) {
     TempDir dir;
     const auto memo5 = builtin();
     game::LineList memo1;
+    memo1.load_text("chat\r\nchien\r\n");
+    const std::string blank_lines = game::text_from_path(dir.write("blank.txt", " \r\n\t\r\nmot"));
     const std::string near_keywords[] = {keyword + " ",
                                          "liste par d\xE9"
                                          "faut",
-                                         "", game::text_from_path(dir.file("absent.txt")),
-                                         game::text_from_path(dir.path())};
-    for (const auto& name : near_keywords)
+                                         "",
+                                         game::text_from_path(dir.file("absent.txt")),
+                                         game::text_from_path(dir.path()),
+                                         blank_lines};
+    for (const auto& name : near_keywords) {
         EXPECT_THROW(game::load_list_in_force(memo1, memo5, name), game::Error) << name;
+        EXPECT_EQ(memo1.text(), "chat\r\nchien\r\n") << name;
+    }
 }
 
 TEST(ListInForce, ANameWithAccentsOpensTheFileOfThatName) {
@@ -140,6 +146,27 @@ TEST(WordDraw, ListsWithNothingToDrawFailToLoad) {
                      game::Error)
             << '"' << bytes << '"';
     }
+}
+
+TEST(WordDraw, NothingToDrawIsAFailureNotAnEndlessDraw) {
+    struct Case {
+        std::string text;
+        std::int32_t word_count;
+    };
+    for (const auto& [text, word_count] :
+         {Case{"", 0}, Case{"chat\r\n", 0}, Case{"chat\r\nchien\r\n", -1}, Case{"", 3},
+          Case{"\r\n\r\n", 2}, Case{" \r\n\t\r\nmot", 3}}) {
+        game::LineList memo1;
+        memo1.load_text(text);
+        game::Random random(5);
+        EXPECT_THROW(game::random_word(random, memo1, word_count), game::Error)
+            << '"' << text << "\" with " << word_count;
+    }
+    // One word among blank lines still comes.
+    game::LineList memo1;
+    memo1.load_text("\r\n \r\nmot\r\n\r\nlast");
+    game::Random random(5);
+    EXPECT_EQ(game::random_word(random, memo1, 5), "mot");
 }
 
 TEST(WordDraw, EveryBuiltinWordCanComeAndTheEmptyLineNever) {

@@ -1,0 +1,177 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Bad files and a failed set-up, as a player meets them: boxes, never a hang, and no word
+// while there is no game.
+#include "modal.h"
+#include "support.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit4.h"
+#include "ui/number_field.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using ui::Beep;
+
+namespace {
+
+const QString rules_title = QString::fromUtf8("Brivane n°1 - Règles");
+const QString params_title = QString::fromUtf8("Brivane n°1 - Paramètres");
+const QString cannot_create = QString::fromUtf8("Impossible de créer le fichier ");
+
+// The three windows on a temporary home folder, sounds recorded.
+struct Game {
+    TempHome home;
+    BeepLog log;
+    TForm1 form1;
+    TForm2 form2;
+    TForm4 form4;
+
+    Game() {
+        form1.setDialogs(&form2, &form4);
+        QDir(home.path()).mkdir("brv");
+    }
+    ~Game() { form1.Timer1->stop(); }
+
+    void writeParams(const QByteArray& bytes) { home.write("brv/params", bytes); }
+    QString writeWords(const QByteArray& bytes, const QString& name = "mots.txt") {
+        home.write(name, bytes);
+        return home.file(name);
+    }
+    static QByteArray params(int targets, const QString& list) {
+        return "1000\r\n20\r\n" + QByteArray::number(targets) + "\r\n50\r\n" +
+               QByteArray(ui::to_cp1252(list).c_str()) + "\r\n";
+    }
+    // Shows the game window; the rules window and then `more` answer what opens.
+    QList<SeenModal> show(const QList<ModalScript::Action>& more = {}) {
+        ModalScript script;
+        script.then(ModalScript::click("OK"));
+        for (const auto& action : more)
+            script.then(action);
+        form1.random().seed(3);
+        form1.show();
+        [&] {
+            QVERIFY(!script.timedOut());
+            QVERIFY(script.done());
+        }();
+        return script.seen();
+    }
+    // Clicks a command; `answers` answer the windows it opens.
+    QStringList command(QPushButton* button, const QList<ModalScript::Action>& answers) {
+        ModalScript script;
+        for (const auto& action : answers)
+            script.then(action);
+        button->click();
+        [&] {
+            QVERIFY(!script.timedOut());
+            QVERIFY(script.done());
+        }();
+        return script.titles();
+    }
+    QStringList targets() const {
+        QStringList out;
+        for (QLabel* slot : {form1.Label1, form1.Label2, form1.Label3, form1.Label4, form1.Label5,
+                             form1.Label6, form1.Label7, form1.Label8, form1.Label9, form1.Label10})
+            if (slot->isVisible())
+                out << slot->text();
+        return out;
+    }
+    // Waits three word intervals, as a player would, and tells how many words came.
+    std::size_t wordsAfterAWhile() {
+        QTest::qWait(3 * form1.Timer1->interval());
+        return form1.words().size();
+    }
+};
+
+} // namespace
+
+class RobustnessTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+        QFont::insertSubstitution("Comic Sans MS", "Comic Neue");
+    }
+
+    void parameters_file_that_is_no_file_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("folder") << "folder";
+    }
+
+    // The start says the file is damaged, then that it cannot be written; no game is set up,
+    // and neither the rules nor "&Retenter" start one: no word comes until a new game.
+    void parameters_file_that_is_no_file() {
+        QFETCH(QString, kind);
+        Game g;
+        const QString params = g.home.paramsFile();
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(params).constData(), 0666), 0);
+        else
+            QVERIFY(QDir().mkpath(params));
+        const auto seen = g.show({ModalScript::click("OK"), ModalScript::click("OK")});
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[1].title, QString("Erreur"));
+        QVERIFY(seen[1].text.startsWith(QString::fromUtf8("Erreur ! Le fichier des paramètres")));
+        QCOMPARE(seen[2].title, QString("Brivane 1"));
+        QCOMPARE(seen[2].text, cannot_create + params + ".");
+        QCOMPARE(g.log.beeps, (QList<Beep>{Beep::Error, Beep::Error}));
+        QVERIFY(!g.form1.Timer1->isActive());
+
+        QCOMPARE(g.command(g.form1.Button2, {ModalScript::click("OK")}), QStringList{rules_title});
+        QVERIFY(!g.form1.Timer1->isActive());
+        QCOMPARE(g.wordsAfterAWhile(), 0u);
+
+        QStringList dialog_fields;
+        QCOMPARE(g.command(g.form1.Button1, {ModalScript::inspect(
+                                                 [&](QWidget*) {
+                                                     dialog_fields =
+                                                         QStringList{g.form2.SpinEdit2->text(),
+                                                                     g.form2.Edit1->text()};
+                                                 },
+                                                 ModalScript::click("Annuler")),
+                                             ModalScript::click("&Retenter")}),
+                 (QStringList{params_title, "Confirmation"}));
+        QCOMPARE(dialog_fields, (QStringList{"100", "list_mots.txt"})); // its silent defaults
+        QVERIFY(!g.form1.Timer1->isActive());
+        QCOMPARE(g.wordsAfterAWhile(), 0u);
+
+        // Once the file is a file again, a new game starts.
+        QVERIFY(QFile::remove(params) || QDir().rmdir(params));
+        g.log.beeps.clear();
+        QCOMPARE(g.command(g.form1.Button3, {ModalScript::click("OK")}), QStringList{"Erreur"});
+        QVERIFY(g.form1.Timer1->isActive());
+        QCOMPARE(g.home.read("brv/params"), defaultParams());
+        QCOMPARE(g.targets().size(), 3);
+    }
+
+    // A pipe as the word list: the list box and the dialog, then the game with the list chosen.
+    void word_list_that_is_a_pipe() {
+        Game g;
+        const QString pipe = g.home.file("mots");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+        g.writeParams(Game::params(2, pipe));
+        const auto seen = g.show({ModalScript::click("OK"), [&](QWidget*) {
+                                      g.form2.Button2->click();
+                                      g.form2.BitBtn1->click();
+                                  }});
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[1].title, QString("Erreur"));
+        QVERIFY(seen[1].text.startsWith(QString::fromUtf8("Erreur ! La liste de mots")));
+        QCOMPARE(seen[2].title, params_title);
+        QCOMPARE(g.log.beeps, QList<Beep>{Beep::Error});
+        QVERIFY(g.form1.Timer1->isActive());
+        QCOMPARE(g.form1.state().word_count, 1463);
+        QCOMPARE(g.targets().size(), 2); // what the file said
+    }
+};
+
+QTEST_MAIN(RobustnessTest)
+#include "test_robustness.moc"
