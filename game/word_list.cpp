@@ -4,6 +4,8 @@
 #include "game/word_list.h"
 
 #include "data/data.h"
+#include "game/files.h"
+#include "game/list_encoding.h"
 #include "game/params.h"
 #include "game/text.h"
 
@@ -51,7 +53,10 @@ std::int32_t load_list_in_force(LineList& in_force, const LineList& builtin,
     } else {
         if (name.empty())
             throw Error(format_message(msg::open_failed, name));
-        loaded.load_file(path_from_text(name), name);
+        // Decoded text is shorter than its bytes: four bytes at most make one character.
+        loaded.load_text(list_text_to_cp1252(read_regular_file(path_from_text(name), name,
+                                                               4 * LineList::capacity + 4,
+                                                               NulRule::stop_unless_utf16_bom)));
     }
     const std::int32_t word_count = loaded.count();
     if (!has_drawable_word(loaded, word_count))

@@ -99,6 +99,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setTabOrder(Button2, Button3);
     Label12 = new QLabel(Panel1);
     Label12->setObjectName("Label12");
+    Label12->setTextFormat(Qt::PlainText);
     Label12->setFont(comic(10, true));
     Label12->move(112, 72);
     own(Label12);
@@ -110,6 +111,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 10; ++i) {
         auto* slot = new QLabel(Panel2);
         slot->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        slot->setTextFormat(Qt::PlainText); // a word is shown as written, "<b>" included
         slot->setFont(comic(14, false));
         *target_slots[i] = slot;
         own(slot);

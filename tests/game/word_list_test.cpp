@@ -97,6 +97,71 @@ TEST(ListInForce, ANameWithAccentsOpensTheFileOfThatName) {
     EXPECT_EQ(memo1.line(1), "chien");
 }
 
+struct EncodingCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> lines; // Windows-1252
+};
+
+class ListEncoding : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(ListEncoding, ListsAsEditorsSaveThem) {
+    TempDir dir;
+    const auto path = dir.write("mots.txt", GetParam().file);
+    game::LineList memo1;
+    const auto count = game::load_list_in_force(memo1, builtin(), game::text_from_path(path));
+    std::vector<std::string> lines;
+    for (std::int32_t i = 0; i < count; ++i)
+        lines.push_back(memo1.line(i));
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+std::string utf16le(std::u16string_view text) {
+    std::string out = "\xFF\xFE";
+    for (char16_t c : text)
+        out += static_cast<char>(c & 0xFF), out += static_cast<char>(c >> 8);
+    return out;
+}
+std::string utf16be(std::u16string_view text) {
+    std::string out = "\xFE\xFF";
+    for (char16_t c : text)
+        out += static_cast<char>(c >> 8), out += static_cast<char>(c & 0xFF);
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+INSTANTIATE_TEST_SUITE_P(
+    Files, ListEncoding,
+    testing::Values(EncodingCase{"utf8", "ch\xC3\xA2teau\r\n\xC3\xA9t\xC3\xA9\r\n",
+                                 Lines{"ch\xE2teau", "\xE9t\xE9"}},
+                    EncodingCase{"utf8_mark_on_plain_letters",
+                                 "\xEF\xBB\xBF"
+                                 "chat\nchien\n",
+                                 Lines{"chat", "chien"}},
+                    EncodingCase{"utf8_beyond_windows_1252",
+                                 "\xE2\x82\xAC \xC5\x93uf\n\xE7\x8C\xAB\n\xF0\x9F\x90\xB1 chat\n",
+                                 Lines{"\x80 \x9Cuf", "?", "? chat"}},
+                    EncodingCase{"utf8_mark_then_broken_bytes", "\xEF\xBB\xBF\xE9t\xC3\n\xC3\xA9\n",
+                                 Lines{"?t?", "\xE9"}},
+                    EncodingCase{"utf16_little_endian", utf16le(u"ch\u00e2teau\r\n\u0153il\r\n"),
+                                 Lines{"ch\xE2teau", "\x9Cil"}},
+                    EncodingCase{"utf16_big_endian", utf16be(u"\u00e9l\u00e8ve\nchat\n"),
+                                 Lines{"\xE9l\xE8ve", "chat"}},
+                    EncodingCase{"utf16_beyond_windows_1252",
+                                 utf16le(u"\U0001F431\n\u732B\nchat\n"), Lines{"?", "?", "chat"}},
+                    EncodingCase{"utf16_stops_at_nul",
+                                 utf16le(std::u16string(u"un\ndeux\n\0trois\n", 14)),
+                                 Lines{"un", "deux"}},
+                    // Windows-1252 as before: accented text is not valid UTF-8.
+                    EncodingCase{"windows_1252", "ch\xE2teau\r\n\xE9t\xE9\r\n",
+                                 Lines{"ch\xE2teau", "\xE9t\xE9"}},
+                    EncodingCase{"windows_1252_with_one_valid_pair", "\xC3\xA9t\xE9\r\nmot\r\n",
+                                 Lines{"\xC3\xA9t\xE9", "mot"}},
+                    EncodingCase{"overlong_utf8_is_no_utf8", "\xC0\xA9t\xC3\xA9\nmot\n",
+                                 Lines{"\xC0\xA9t\xC3\xA9", "mot"}},
+                    EncodingCase{"ascii", "chat\r\nchien\r\n", Lines{"chat", "chien"}}),
+    [](const auto& info) { return info.param.name; });
+
 struct DrawCase {
     const char* name;
     std::string file;

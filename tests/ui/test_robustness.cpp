@@ -171,6 +171,39 @@ class RobustnessTest : public QObject {
         QCOMPARE(g.form1.state().word_count, 1463);
         QCOMPARE(g.targets().size(), 2); // what the file said
     }
+
+    void words_as_they_are_written_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("ch\xC3\xA2teau\r\nch\xC3\xA2teau\r\n")
+                               << QString::fromUtf8("château");
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE\xE9\0t\0\xE9\0\n\0\xE9\0t\0\xE9\0\n\0", 18)
+                                << QString::fromUtf8("été");
+        QTest::newRow("Windows-1252")
+            << QByteArray("\xE9l\xE8ve\r\n\xE9l\xE8ve\r\n") << QString::fromUtf8("élève");
+        QTest::newRow("markup") << QByteArray("<b>chat</b>\r\n<b>chat</b>\r\n")
+                                << QString("<b>chat</b>");
+        QTest::newRow("entity") << QByteArray("&lt;\r\n&lt;\r\n") << QString("&lt;");
+    }
+
+    // A target word and a word of the play area show the list's word, letter for letter, and
+    // the slot is centred on the width of those letters.
+    void words_as_they_are_written() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, shown);
+        Game g;
+        g.writeParams(Game::params(1, g.writeWords(file)));
+        g.show();
+        QCOMPARE(g.targets(), QStringList{shown});
+        QLabel* slot = g.form1.Label1;
+        const int width = slot->fontMetrics().horizontalAdvance(shown);
+        QVERIFY2(qAbs(slot->sizeHint().width() - width) <= 1, // rounded up to whole pixels
+                 qPrintable(QString::number(slot->sizeHint().width())));
+        QCOMPARE(slot->x(), (161 - width) / 2);
+        g.form1.Timer1->stop();
+        g.form1.Timer1Timer();
+        QCOMPARE(ui::from_cp1252(g.form1.words()[0].caption), shown);
+    }
 };
 
 QTEST_MAIN(RobustnessTest)
