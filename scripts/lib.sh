@@ -7,7 +7,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages to build and run the game.
 RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-  libcanberra-dev libcanberra0 libasound2 sound-theme-freedesktop fonts-comic-neue fonts-liberation2)
+  libcanberra-dev libasound2-dev libcanberra0 libasound2 sound-theme-freedesktop fonts-comic-neue
+  fonts-liberation2)
 # And to test it, the menu entry, the metainfo and the Debian package.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool desktop-file-utils appstream dpkg-dev file lintian)
 

@@ -4,11 +4,17 @@
 #include "ui/sounds.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #ifdef _WIN32
 #include <windows.h>
-#elif defined(BRV_HAVE_CANBERRA)
+#else
+#ifdef BRV_HAVE_CANBERRA
 #include <canberra.h>
+#endif
+#ifdef BRV_HAVE_ALSA
+#include <alsa/error.h>
+#endif
 #endif
 
 namespace ui {
@@ -20,25 +26,56 @@ std::function<void(Beep)>& recorder() {
     return r;
 }
 
+#if !defined(_WIN32) && defined(BRV_HAVE_ALSA)
+// The sound library's own complaints (no sound card, a missing device) are not the player's
+// business: they would otherwise be printed on the terminal at every answer.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 #if !defined(_WIN32) && defined(BRV_HAVE_CANBERRA)
 // One libcanberra context for the run. When no sound server answers, the context is opened
-// again on ALSA; when that fails too, the display's bell stands in.
+// again on ALSA. A device that fails before it has played anything is taken as absent for
+// the rest of the run: the display's bell stands in at once, without trying it again.
 class Canberra {
   public:
-    ~Canberra() { close(); }
+    Canberra() {
+#ifdef BRV_HAVE_ALSA
+        snd_lib_error_set_handler(quiet_alsa);
+#endif
+    }
+    ~Canberra() {
+        close();
+    }
 
     bool play(const char* event_id) {
-        if (!context_ && !open(nullptr) && !open("alsa"))
+        if (dead_)
             return false;
-        if (ca_context_play(context_, 0, CA_PROP_EVENT_ID, event_id, nullptr) == CA_SUCCESS)
-            return true;
+        if (!context_ && !open(nullptr) && !open("alsa")) {
+            dead_ = true;
+            return false;
+        }
+        int played = play_on_context(event_id);
         // The sound server went away, or never answered: try ALSA once.
-        if (!on_alsa_ && open("alsa"))
-            return ca_context_play(context_, 0, CA_PROP_EVENT_ID, event_id, nullptr) == CA_SUCCESS;
+        if (played != CA_SUCCESS && !on_alsa_ && open("alsa"))
+            played = play_on_context(event_id);
+        if (played == CA_SUCCESS) {
+            has_played_ = true;
+            return true;
+        }
+        // Once the device has played, a failure is that sound's own (say, missing from the
+        // theme); before, it is the device.
+        if (!has_played_) {
+            dead_ = true;
+            close();
+        }
         return false;
     }
 
   private:
+    int play_on_context(const char* event_id) {
+        return ca_context_play(context_, 0, CA_PROP_EVENT_ID, event_id, nullptr);
+    }
+
     bool open(const char* driver) {
         close();
         on_alsa_ = driver != nullptr;
@@ -63,7 +100,18 @@ class Canberra {
 
     ca_context* context_ = nullptr;
     bool on_alsa_ = false;
+    bool has_played_ = false;
+    bool dead_ = false;
 };
+#endif
+
+#ifndef _WIN32
+// Without a sound device: one bell for a right answer or a refused key, two for an error.
+void bells(Beep type) {
+    QApplication::beep();
+    if (type == Beep::Error)
+        QTimer::singleShot(200, qApp, [] { QApplication::beep(); });
+}
 #endif
 
 } // namespace
@@ -82,13 +130,15 @@ void message_beep(Beep type) {
 #else
 #ifdef BRV_HAVE_CANBERRA
     static Canberra canberra;
+    // "complete" is the theme's clear "done, well done" chime; the information sound of the
+    // theme is a short tick that a child easily misses.
     const char* event = type == Beep::Error         ? "dialog-error"
-                        : type == Beep::Information ? "dialog-information"
+                        : type == Beep::Information ? "complete"
                                                     : "bell";
     if (canberra.play(event))
         return;
 #endif
-    QApplication::beep();
+    bells(type);
 #endif
 }
 
