@@ -86,16 +86,12 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Button1 = button(this, "Button1", "Parcourir", {48, 232, 75, 25});
     Button2 = button(this, "Button2", "Liste par défaut", {208, 232, 113, 25});
     BitBtn1 = button(this, "BitBtn1", "OK", {496, 232, 75, 25});
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtn1->setIcon(ui::standard_icon_when_shown(QStyle::SP_DialogOkButton));
     BitBtn1->setDefault(true);
     BitBtn2 = button(this, "BitBtn2", "Annuler", {624, 232, 75, 25});
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName("OpenDialog1");
-    OpenDialog1->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setOption(QFileDialog::ReadOnly, false);
+    BitBtn2->setIcon(ui::standard_icon_when_shown(QStyle::SP_DialogCancelButton));
+    // The file-open dialog is made by the first "Parcourir": it costs more than the rest of
+    // the program's start.
 
     connect(Button1, &QPushButton::clicked, this,
             [this] { ui::guarded([this] { Button1Click(); }); });
@@ -134,6 +130,13 @@ void TForm2::FormShow() {
 }
 
 void TForm2::Button1Click() {
+    if (!OpenDialog1) {
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setObjectName("OpenDialog1");
+        OpenDialog1->setFileMode(QFileDialog::AnyFile);
+        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog1->setOption(QFileDialog::ReadOnly, false);
+    }
     OpenDialog1->selectFile(last_browsed_);
     if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
         return;

@@ -41,7 +41,7 @@ class TForm2 : public QDialog {
     QPushButton* BitBtn1;       // OK: writes the file
     QPushButton* BitBtn2;       // Annuler
     game::LineList Memo1;       // buffer for the parameters file
-    QFileDialog* OpenDialog1;   // the file-open dialog of "Parcourir"
+    QFileDialog* OpenDialog1 = nullptr; // the file-open dialog, made by the first "Parcourir"
 
     void FormShow();
     void Button1Click();

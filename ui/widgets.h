@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QStyle>
 
 class QApplication;
 class QWidget;
@@ -22,6 +23,8 @@ QFont sans_serif(int points);
 
 QIcon program_icon();
 QIcon check_mark_glyph();
+// The style's standard icon, looked up and decoded only when it is first drawn.
+QIcon standard_icon_when_shown(QStyle::StandardPixmap which);
 
 void fill_background(QWidget* widget, const QColor& colour);
 void centre_on_screen(QWidget* window);

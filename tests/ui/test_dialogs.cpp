@@ -247,7 +247,8 @@ class DialogsTest : public QObject {
     void browsing_for_a_list() {
         Params p;
         p.write(defaultParams());
-        p.form.OpenDialog1->setOption(QFileDialog::DontUseNativeDialog); // answerable here
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); // answerable here
+        QVERIFY(p.form.findChildren<QFileDialog*>().isEmpty()); // made on the first click only
         const QString chosen = p.home.file(QString::fromUtf8("mes mots é.txt"));
         QString first_start = "unset", second_start = "unset";
         auto browse = [&](QString& start, bool confirm) {
