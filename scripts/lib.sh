@@ -10,7 +10,8 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-
   libcanberra-dev libasound2-dev libcanberra0 libasound2 sound-theme-freedesktop fonts-comic-neue
   fonts-liberation2)
 # And to test it, the menu entry, the metainfo and the Debian package.
-TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool desktop-file-utils appstream dpkg-dev file lintian)
+TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool libx11-dev desktop-file-utils appstream dpkg-dev file
+  lintian)
 
 # Installs those of the named packages that are missing: as root, or through sudo where there
 # is one; otherwise says what to run as root.

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTimer>
 #include <QToolButton>
 
 namespace ui {
@@ -23,22 +24,61 @@ QToolButton* arrow(Qt::ArrowType type, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setArrowType(type);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(first_repeat_ms);
-    button->setAutoRepeatInterval(repeat_ms);
     return button;
 }
+
+class QtRepeatTimer : public RepeatTimer {
+  public:
+    QtRepeatTimer() {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            // A copy: firing may start the timer again with another action.
+            if (auto fire = fire_)
+                fire();
+        });
+    }
+    void start(int ms, std::function<void()> fire) override {
+        fire_ = std::move(fire);
+        timer_.start(ms);
+    }
+    void stop() override { timer_.stop(); }
+
+  private:
+    QTimer timer_;
+    std::function<void()> fire_;
+};
 } // namespace
 
 NumberField::NumberField(std::int32_t min, std::int32_t max, QWidget* parent)
     : QWidget(parent), range_{min, max}, edit_(new QLineEdit(this)), up_(arrow(Qt::UpArrow, this)),
-      down_(arrow(Qt::DownArrow, this)) {
+      down_(arrow(Qt::DownArrow, this)), repeat_(std::make_unique<QtRepeatTimer>()) {
     setFocusProxy(edit_);
     setFocusPolicy(Qt::StrongFocus);
     edit_->installEventFilter(this);
-    connect(up_, &QToolButton::clicked, this, [this] { step(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
+    holdArrow(up_, 1);
+    holdArrow(down_, -1);
     setValue(min);
+}
+
+void NumberField::setRepeatTimer(std::unique_ptr<RepeatTimer> timer) {
+    repeat_->stop();
+    repeat_ = std::move(timer);
+}
+
+// An arrow steps once when the button is released over it; held down with the pointer over
+// it, it also steps after a first wait, then after each shorter one.
+void NumberField::holdArrow(QToolButton* arrow, int delta) {
+    connect(arrow, &QToolButton::clicked, this, [this, delta] { step(delta); });
+    connect(arrow, &QToolButton::pressed, this,
+            [this, delta] { repeatAfter(first_repeat_ms, delta); });
+    connect(arrow, &QToolButton::released, this, [this] { repeat_->stop(); });
+}
+
+void NumberField::repeatAfter(int ms, int delta) {
+    repeat_->start(ms, [this, delta] {
+        step(delta);
+        repeatAfter(repeat_ms, delta);
+    });
 }
 
 std::int32_t NumberField::value() const {

@@ -10,10 +10,22 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class QLineEdit;
 class QToolButton;
 
 namespace ui {
+
+// Times the repeat of a held arrow button: once started for a wait in milliseconds, it calls
+// `fire` when the wait is over, unless it is stopped or started again before.
+class RepeatTimer {
+  public:
+    virtual ~RepeatTimer() = default;
+    virtual void start(int ms, std::function<void()> fire) = 0;
+    virtual void stop() = 0;
+};
 
 class NumberField : public QWidget {
     Q_OBJECT
@@ -31,16 +43,22 @@ class NumberField : public QWidget {
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
     game::NumberRange range() const { return range_; }
+    // Replaces the timer of the held arrows (a QTimer by default).
+    void setRepeatTimer(std::unique_ptr<RepeatTimer> timer);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void holdArrow(QToolButton* arrow, int delta);
+    void repeatAfter(int ms, int delta);
+
     game::NumberRange range_;
     QLineEdit* edit_;
     QToolButton* up_;
     QToolButton* down_;
+    std::unique_ptr<RepeatTimer> repeat_;
 };
 
 } // namespace ui

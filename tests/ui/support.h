@@ -7,12 +7,17 @@
 #include "ui/sounds.h"
 #include "ui/text.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <string>
 
 // Points HOME at a fresh temporary folder for the object's life.
@@ -39,14 +44,38 @@ class TempHome {
     QByteArray old_;
 };
 
-// Records the sounds played while it lives, instead of playing them.
+// Records the sounds played while it lives, instead of playing them; with `note` set, also
+// what `note` tells at the moment of each sound (what the player sees as it plays).
 class BeepLog {
   public:
     BeepLog() {
-        ui::set_beep_recorder([this](ui::Beep b) { beeps.append(b); });
+        ui::set_beep_recorder([this](ui::Beep b) {
+            beeps.append(b);
+            if (note)
+                notes.append(note());
+        });
     }
     ~BeepLog() { ui::set_beep_recorder({}); }
     QList<ui::Beep> beeps;
+    std::function<QString()> note;
+    QStringList notes;
+};
+
+// Counts the requests to end the program while it lives, and keeps them from ending the test.
+// The application heeds such requests only inside its event loop: see BRV_MAIN_IN_EVENT_LOOP.
+class QuitWatch : public QObject {
+  public:
+    QuitWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    int requests = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            ++requests;
+            return true;
+        }
+        return false;
+    }
 };
 
 // Windows-1252 bytes of a UTF-8 literal.
@@ -59,3 +88,24 @@ inline QByteArray cp1252(const char* utf8) {
 inline QByteArray defaultParams() {
     return QByteArray("1000\r\n150\r\n3\r\n50\r\n") + cp1252("Liste par défaut") + "\r\n";
 }
+
+// Like QTEST_MAIN, but runs the tests from inside the application's event loop, where the
+// program's own handlers run, so that its requests to end reach a QuitWatch; any such request
+// outside a QuitWatch is held back as well.
+#define BRV_MAIN_IN_EVENT_LOOP(TestObject)                                                  \
+    int main(int argc, char* argv[]) {                                                     \
+        QApplication app(argc, argv);                                                      \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                           \
+        QApplication::setQuitOnLastWindowClosed(false);                                    \
+        QuitWatch unexpected;                                                              \
+        TestObject tc;                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                         \
+        int result = 1;                                                                    \
+        QTimer::singleShot(0, &app, [&] {                                                  \
+            result = QTest::qExec(&tc, argc, argv);                                        \
+            QCoreApplication::instance()->removeEventFilter(&unexpected);                  \
+            QCoreApplication::exit(result);                                                \
+        });                                                                                \
+        app.exec();                                                                        \
+        return result;                                                                     \
+    }

@@ -330,18 +330,23 @@ class DialogsTest : public QObject {
         QCOMPARE(form.Memo1->frameShape(), QFrame::NoFrame);
         QVERIFY(!form.Memo1->isReadOnly());
 
-        const QStringList lines = form.Memo1->toPlainText().split('\n');
-        QCOMPARE(lines.size(), 14); // 13 lines, each ended by a line break
-        QCOMPARE(lines[0], QString("Le but du jeu est de cliquer rapidement sur les mots "
-                                   "apparaissant dans le "));
-        QCOMPARE(lines[1], QString("cadre de droite avec :"));
-        QCOMPARE(lines[2], QString());
-        QCOMPARE(lines[7],
-                 QString::fromUtf8("Un bruit significatif te dira si tu as bien cliqué."));
-        QCOMPARE(lines[11], QString::fromUtf8("20 x (nbe de réponses justes - nbe de réponses "
-                                              "fausses) / nombre total "));
-        QCOMPARE(lines[12], QString("de mots apparaissants"));
-        QCOMPARE(lines[13], QString());
+        // Every line of the rules, each ended by a line break.
+        const QStringList rules = {
+            "Le but du jeu est de cliquer rapidement sur les mots apparaissant dans le ",
+            "cadre de droite avec :",
+            "",
+            "- le bouton gauche s'ils se trouvent dans la colonne de gauche",
+            "",
+            "- le bouton droit s'ils ne s'y trouvent pas",
+            "",
+            "Un bruit significatif te dira si tu as bien cliqué.",
+            "",
+            "Le score sur 20 est calculé ainsi :",
+            "",
+            "20 x (nbe de réponses justes - nbe de réponses fausses) / nombre total ",
+            "de mots apparaissants",
+            ""};
+        QCOMPARE(form.Memo1->toPlainText().split('\n'), rules);
     }
 
     void rules_window_keeps_typed_text_and_place() {

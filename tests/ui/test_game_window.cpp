@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using ui::Beep;
@@ -26,11 +27,32 @@ namespace {
 const QString rules_title = QString::fromUtf8("Brivane n°1 - Règles");
 const QString params_title = QString::fromUtf8("Brivane n°1 - Paramètres");
 
+// The texts of the game window's boxes, as the player reads them.
+const QString data_folder_failed = QString::fromUtf8(
+    "Erreur ! Ne peut créer le fichier de paramètres !\nCause probable : vous utilisez un "
+    "réseau !\nContactez Mirelio Ebrix !\nLe programme va fermer !");
+const QString params_damaged = QString::fromUtf8(
+    "Erreur ! Le fichier des paramètres est endommagé ou inexistant,\n(il a peut-être été "
+    "modifié ou supprimé par un élève malveillant ... :-) )\npar conséquent les valeurs par "
+    "défaut des paramètres vont être utilisées !\nPour les changer et réinitialiser le fichier "
+    "des paramètres : cliquez sur Paramètres puis OK !\nNB : Cette erreur apparaît normalement "
+    "à la première utilisation du programme\ncar en effet le fgichier params.ebrix n'a pas été "
+    "créé à la première utilisation !");
+const QString list_invalid = QString::fromUtf8(
+    "Erreur ! La liste de mots précisée dans les paramètres est invalide !\nCliquez sur \"OK\" "
+    "pour la changer !");
+
 QString score(int right, int wrong, int mark) {
     return QString::fromUtf8("Réponses justes : %1 Réponses fausses : %2 Score : %3/20")
         .arg(right)
         .arg(wrong)
         .arg(mark);
+}
+
+// An answer that first notes how many sounds were played before the box showed.
+ModalScript::Action countingSounds(const BeepLog& log, int& played, ModalScript::Action next) {
+    return ModalScript::inspect([&log, &played](QWidget*) { played = int(log.beeps.size()); },
+                                std::move(next));
 }
 
 // The three windows on a temporary home folder, sounds recorded.
@@ -59,22 +81,34 @@ struct Game {
                ui::to_cp1252(list).c_str() + "\r\n";
     }
 
-    // Shows the game window: the rules window is answered with OK, then `more` answers
-    // whatever the new game opens.
-    void show(std::uint32_t seed, const QList<ModalScript::Action>& more = {}) {
+    // Shows the game window; `answers` answer the boxes and windows it opens, in turn.
+    void showAnswering(std::uint32_t seed, const QList<ModalScript::Action>& answers) {
         ModalScript script;
-        script.then(ModalScript::click("OK"));
-        for (const auto& action : more)
+        for (const auto& action : answers)
             script.then(action);
         form1.random().seed(seed); // instead of the time of day
         form1.show();
         QVERIFY(!script.timedOut());
         QVERIFY(script.done());
+        boxes = script.seen();
         seen = script.titles();
     }
+    // The same, the rules window answered with OK first.
+    void show(std::uint32_t seed, const QList<ModalScript::Action>& more = {}) {
+        showAnswering(seed, QList<ModalScript::Action>{ModalScript::click("OK")} + more);
+    }
 
-    // One tick of the word timer, as the timer would deliver it.
-    void tick() { form1.Timer1Timer(); }
+    // One tick of the word timer, delivered as the timer's own event, as the event loop does:
+    // it comes only while the program keeps its timer running.
+    void tick() {
+        QVERIFY2(form1.Timer1->isActive(), "the word timer is stopped");
+        QTimerEvent event(form1.Timer1->timerId());
+        QCoreApplication::sendEvent(form1.Timer1, &event);
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            tick();
+    }
 
     const game::WordLabel& word(std::size_t i) const { return form1.words()[i]; }
     QPoint centreOf(std::size_t i) const {
@@ -84,10 +118,13 @@ struct Game {
     void press(std::size_t i, Qt::MouseButton button) {
         QTest::mouseClick(form1.Panel3, button, {}, centreOf(i));
     }
+    QList<QLabel*> slotLabels() const {
+        return {form1.Label1, form1.Label2, form1.Label3, form1.Label4, form1.Label5,
+                form1.Label6, form1.Label7, form1.Label8, form1.Label9, form1.Label10};
+    }
     QStringList targets() const {
         QStringList out;
-        for (QLabel* slot : {form1.Label1, form1.Label2, form1.Label3, form1.Label4, form1.Label5,
-                             form1.Label6, form1.Label7, form1.Label8, form1.Label9, form1.Label10})
+        for (QLabel* slot : slotLabels())
             if (slot->isVisible())
                 out << slot->text();
         return out;
@@ -95,12 +132,19 @@ struct Game {
     bool isTarget(std::size_t i) const {
         return targets().contains(ui::from_cp1252(word(i).caption));
     }
+    // The button that answers word i right, or wrong.
+    Qt::MouseButton answer(std::size_t i, bool right) const {
+        return isTarget(i) == right ? Qt::LeftButton : Qt::RightButton;
+    }
     QString scoreLine() const { return form1.Label12->text(); }
 
     QStringList seen;
+    QList<SeenModal> boxes;
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(ModalScript::Action)
 
 class GameWindowTest : public QObject {
     Q_OBJECT
@@ -169,8 +213,12 @@ class GameWindowTest : public QObject {
     void first_show_on_a_new_machine() {
         Game g;
         QDir(g.home.path()).rmdir("brv"); // no data folder yet
-        g.show(1, {ModalScript::click("OK")});
+        int sounds_before_box = -1;
+        g.show(1, {countingSounds(g.log, sounds_before_box, ModalScript::click("OK"))});
         QCOMPARE(g.seen, (QStringList{rules_title, "Erreur"}));
+        QCOMPARE(g.boxes[1].text, params_damaged);
+        QCOMPARE(g.boxes[1].buttons, QStringList{"OK"});
+        QCOMPARE(sounds_before_box, 1); // the sound comes before the box
         QCOMPARE(g.log.beeps, QList<Beep>{Beep::Error});
         QCOMPARE(g.home.read("brv/params"), defaultParams());
         QVERIFY(g.form1.isVisible());
@@ -179,6 +227,61 @@ class GameWindowTest : public QObject {
         QCOMPARE(g.targets().size(), 3);
         QCOMPARE(g.scoreLine(), score(0, 0, 0));
         QCOMPARE(g.form1.state().word_count, 1463);
+    }
+
+    void data_folder_that_cannot_be_made_ends_the_program() {
+        Game g;
+        QDir(g.home.path()).rmdir("brv");
+        g.home.write("brv", "pas un dossier"); // a file where the folder should be
+        QuitWatch quit;
+        int sounds_before_box = -1;
+        g.showAnswering(1, {countingSounds(g.log, sounds_before_box, ModalScript::click("OK"))});
+        QCOMPARE(g.seen, QStringList{"Erreur"}); // no rules window
+        QCOMPARE(g.boxes[0].text, data_folder_failed);
+        QCOMPARE(g.boxes[0].buttons, QStringList{"OK"});
+        QCOMPARE(sounds_before_box, 1);
+        QCOMPARE(g.log.beeps, QList<Beep>{Beep::Error});
+        QTRY_COMPARE(quit.requests, 1);
+        QCOMPARE(g.home.read("brv"), QByteArray("pas un dossier"));
+        QVERIFY(!g.form1.Timer1->isActive());
+        QVERIFY(g.targets().join("").isEmpty());
+    }
+
+    // The first new game cannot write the parameters file: its error goes to the general
+    // error report, and the window shows without a game; a new game meets the same.
+    void first_set_up_that_fails() {
+        Game g;
+        QVERIFY(QDir(g.home.path()).mkpath("brv/params")); // a folder where the file should be
+        QuitWatch quit;
+        int sounds_before_box = -1;
+        g.show(13, {countingSounds(g.log, sounds_before_box, ModalScript::click("OK")),
+                    ModalScript::click("OK")});
+        QCOMPARE(g.seen, (QStringList{rules_title, "Erreur", "Brivane 1"}));
+        QCOMPARE(g.boxes[1].text, params_damaged);
+        QCOMPARE(sounds_before_box, 1);
+        const QString report = QString::fromUtf8("Impossible de créer le fichier %1.")
+                                   .arg(QDir::toNativeSeparators(g.home.paramsFile()));
+        QCOMPARE(g.boxes[2].text, report);
+        QCOMPARE(g.boxes[2].buttons, QStringList{"OK"});
+        QCOMPARE(g.log.beeps, (QList<Beep>{Beep::Error, Beep::Error}));
+        QVERIFY(g.form1.isVisible());
+        QVERIFY(!g.form1.Timer1->isActive());
+        for (QLabel* slot : g.slotLabels())
+            QVERIFY(slot->text().isEmpty());
+        QTest::qWait(g.form1.Timer1->interval() + 300);
+        QCOMPARE(g.form1.words().size(), 0u); // no word ever comes
+        QCOMPARE(quit.requests, 0);
+
+        g.log.beeps.clear();
+        ModalScript script;
+        script.then(ModalScript::click("OK")).then(ModalScript::click("OK"));
+        g.form1.Button3->click();
+        QVERIFY(!script.timedOut());
+        QCOMPARE(script.titles(), (QStringList{"Erreur", "Brivane 1"}));
+        QCOMPARE(script.seen()[1].text, report);
+        QCOMPARE(g.log.beeps, (QList<Beep>{Beep::Error, Beep::Error}));
+        QVERIFY(!g.form1.Timer1->isActive());
+        QCOMPARE(g.form1.words().size(), 0u);
     }
 
     void first_show_with_good_parameters_opens_no_box() {
@@ -201,87 +304,188 @@ class GameWindowTest : public QObject {
         QCOMPARE(g.form1.Label1->x(), (161 - w) / 2);
     }
 
+    void hand_edited_values_come_into_range_data() {
+        QTest::addColumn<QByteArray>("numbers"); // lines 1 to 4 of the file
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("shown_slots");
+        QTest::addColumn<int>("mark"); // the mark of one right answer: 20 for a one-word game
+        QTest::newRow("zeros") << QByteArray("0\r\n0\r\n0\r\n50\r\n") << 100 << 1 << 20;
+        QTest::newRow("negative") << QByteArray("-5\r\n-3\r\n-1\r\n50\r\n") << 100 << 1 << 20;
+        QTest::newRow("too many targets")
+            << QByteArray("50\r\n10\r\n15\r\n50\r\n") << 50 << 10 << 2;
+        QTest::newRow("twelve targets")
+            << QByteArray("$64\r\n40\r\n12\r\n50\r\n") << 100 << 10 << 0;
+    }
+
+    // Values that only a hand-edited file can hold are taken as they are read for a new game,
+    // brought into what the game can play, without a box and without a rewrite.
+    void hand_edited_values_come_into_range() {
+        QFETCH(QByteArray, numbers);
+        QFETCH(int, interval);
+        QFETCH(int, shown_slots);
+        QFETCH(int, mark);
+        Game g;
+        const QByteArray file = numbers + cp1252("Liste par défaut") + "\r\n";
+        g.writeParams(file);
+        g.show(21);
+        QCOMPARE(g.seen, QStringList{rules_title});
+        QVERIFY(g.log.beeps.isEmpty());
+        QCOMPARE(g.home.read("brv/params"), file);
+        QCOMPARE(g.form1.Timer1->interval(), interval);
+        QCOMPARE(g.targets().size(), shown_slots);
+        QVERIFY(!g.targets().contains(QString()));
+        QVERIFY(g.form1.Timer1->isActive());
+        g.form1.Timer1->setInterval(100000); // ticks come from the test from here on
+        g.tick();
+        g.press(0, g.answer(0, true));
+        QCOMPARE(g.scoreLine(), score(1, 0, mark));
+    }
+
     void a_whole_game() {
         Game g;
-        g.writeParams(g.params(1000, 4, 2, 50, g.writeWords("chat\r\nchien\r\nloup\r\nours\r\n")));
+        g.writeParams(g.params(10000, 4, 2, 50, g.writeWords("chat\r\nchien\r\nloup\r\nours\r\n")));
         g.show(7);
-        g.form1.Timer1->stop(); // ticks come from the test
         g.log.beeps.clear();
-        for (int i = 0; i < 4; ++i)
-            g.tick();
+        // What the player sees as each sound plays: the score line and the counters.
+        g.log.note = [&g] {
+            return g.scoreLine() + QString(" / %1 %2")
+                                       .arg(g.form1.state().right_count)
+                                       .arg(g.form1.state().wrong_count);
+        };
+        g.ticks(4);
         QCOMPARE(g.form1.words().size(), 4u);
-        for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t i = 0; i < 4; ++i) {
             QCOMPARE(QString::fromStdString(g.word(i).name), QString("l%1").arg(i + 1));
+            QVERIFY(g.word(i).visible);
+        }
         QCOMPARE(g.scoreLine(), score(0, 0, 0)); // a word shown does not rewrite it
+        QVERIFY(g.log.beeps.isEmpty());
 
         // Each press is judged on the top word under the pointer; the word then hides.
-        auto answer = [&](std::size_t i, bool right) {
-            const Qt::MouseButton button =
-                g.isTarget(i) == right ? Qt::LeftButton : Qt::RightButton;
-            QTest::mouseClick(g.form1.Panel3, button, {}, g.centreOf(i));
-        };
         // Stack order matters when words overlap: answer from the top down.
-        answer(3, true);
+        g.press(3, g.answer(3, true));
         QCOMPARE(g.scoreLine(), score(1, 0, 5));
-        answer(2, false);
+        g.press(2, g.answer(2, false));
         QCOMPARE(g.scoreLine(), score(1, 1, 0));
-        QTest::mouseClick(g.form1.Panel3, Qt::MiddleButton, {}, g.centreOf(1));
+        g.press(1, Qt::MiddleButton);
         QCOMPARE(g.scoreLine(), score(1, 2, -5));
+        // Each sound came before its answer changed the counters and the score line.
         QCOMPARE(g.log.beeps, (QList<Beep>{Beep::Information, Beep::Error, Beep::Error}));
+        QCOMPARE(g.log.notes, (QStringList{score(0, 0, 0) + " / 0 0", score(1, 0, 5) + " / 1 0",
+                                           score(1, 1, 0) + " / 1 1"}));
         QVERIFY(!g.word(3).visible && !g.word(2).visible && !g.word(1).visible);
         QVERIFY(g.word(0).visible); // never answered
-        // A press on a hidden word's place does nothing when nothing shows there.
-        if (g.form1.words().top_at(g.centreOf(3).x(), g.centreOf(3).y()) == game::WordPile::none) {
-            QTest::mouseClick(g.form1.Panel3, Qt::LeftButton, {}, g.centreOf(3));
-            QCOMPARE(g.scoreLine(), score(1, 2, -5));
-        }
 
-        // The fifth tick ends the game: sound, "Fin !", then the question; "&Oui" plays again.
+        // A press where only hidden words lie does nothing.
+        const auto& words = g.form1.words();
+        QPoint empty(-1, -1);
+        for (std::size_t i = 1; i < 4 && empty.x() < 0; ++i) {
+            const auto& box = g.word(i).box;
+            for (int x = box.left; x < box.left + box.width && empty.x() < 0; ++x)
+                if (words.top_at(x, box.top + box.height / 2) == game::WordPile::none)
+                    empty = {x, box.top + box.height / 2};
+        }
+        QVERIFY(empty.x() >= 0);
+        QTest::mouseClick(g.form1.Panel3, Qt::LeftButton, {}, empty);
+        QTest::mouseClick(g.form1.Panel3, Qt::RightButton, {}, empty);
+        QCOMPARE(g.scoreLine(), score(1, 2, -5));
+        QCOMPARE(g.log.beeps.size(), 3);
+
+        // The fifth tick ends the game, the timer stopped: sound, "Fin !", then the question;
+        // "&Oui" plays again.
         g.log.beeps.clear();
+        g.log.note = {};
+        int sounds_before_box = -1;
+        bool stopped_at_end = false;
         ModalScript script;
-        script.then(ModalScript::key(Qt::Key_Return)).then(ModalScript::click("&Oui"));
+        script.then(countingSounds(g.log, sounds_before_box, ModalScript::key(Qt::Key_Return)))
+            .then(ModalScript::inspect(
+                [&](QWidget*) { stopped_at_end = !g.form1.Timer1->isActive(); },
+                ModalScript::click("&Oui")));
         g.tick();
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{"Brivane 1", "Confirmation"}));
         QCOMPARE(script.seen()[0].text, QString("Fin !"));
+        QCOMPARE(script.seen()[0].buttons, QStringList{"OK"});
         QCOMPARE(script.seen()[1].text, QString("Recommencer une partie ?"));
+        QCOMPARE(script.seen()[1].buttons, (QStringList{"&Oui", "&Non"}));
+        QCOMPARE(sounds_before_box, 1);
+        QVERIFY(stopped_at_end);
         QCOMPARE(g.log.beeps, QList<Beep>{Beep::Information});
         // A new game: no word left, counters at zero, timer running; labels from l1 again.
         QCOMPARE(g.form1.words().size(), 0u);
         QCOMPARE(g.scoreLine(), score(0, 0, 0));
         QVERIFY(g.form1.Timer1->isActive());
-        g.form1.Timer1->stop();
         g.tick();
         QCOMPARE(QString::fromStdString(g.word(0).name), QString("l1"));
     }
 
+    void declining_another_game_ends_it_data() {
+        QTest::addColumn<ModalScript::Action>("answer");
+        QTest::newRow("&Non") << ModalScript::click("&Non");
+        QTest::newRow("Escape") << ModalScript::key(Qt::Key_Escape);
+        QTest::newRow("close box") << ModalScript::closeBox();
+    }
+
     void declining_another_game_ends_it() {
-        for (auto answer : {ModalScript::click("&Non"), ModalScript::key(Qt::Key_Escape),
-                            ModalScript::closeBox()}) {
-            Game g;
-            g.writeParams(g.params(1000, 1, 1, 100, g.writeWords("seul\r\n")));
-            g.show(3);
-            g.form1.Timer1->stop();
-            g.tick();
-            QCOMPARE(g.form1.words().size(), 1u);
-            QCOMPARE(g.word(0).caption, std::string("seul"));
-            ModalScript script;
-            script.then(ModalScript::click("OK")).then(answer);
-            g.tick();
-            QVERIFY(!script.timedOut());
-            QVERIFY(!g.form1.Timer1->isActive()); // no new game:
-            QCOMPARE(g.form1.words().size(), 1u); // the last words stay until the end
+        QFETCH(ModalScript::Action, answer);
+        Game g;
+        g.writeParams(g.params(10000, 1, 1, 100, g.writeWords("seul\r\n")));
+        g.show(3);
+        QuitWatch quit;
+        g.tick();
+        QCOMPARE(g.form1.words().size(), 1u);
+        QCOMPARE(g.word(0).caption, std::string("seul"));
+        ModalScript script;
+        script.then(ModalScript::click("OK")).then(answer);
+        g.tick();
+        QVERIFY(!script.timedOut());
+        QCOMPARE(script.titles(), (QStringList{"Brivane 1", "Confirmation"}));
+        QTRY_COMPARE(quit.requests, 1);
+        QVERIFY(!g.form1.Timer1->isActive()); // no new game:
+        QCOMPARE(g.form1.words().size(), 1u); // the last words stay until the end
+    }
+
+    // A word nearly as wide as the play area in the slots' font, and wider in its own bold
+    // font: the room for each word is the play area less the word's extent in the font of the
+    // first slot, so the words reach the last pixel of that room and never pass it.
+    void words_stay_inside_the_room_measured_in_the_slot_font() {
+        Game g;
+        const QFontMetrics slot_font(g.form1.Label1->font());
+        const QFontMetrics own_font(g.form1.Panel3->wordFont());
+        const int width = g.form1.Panel3->width();
+        const int height = g.form1.Panel3->height();
+        QString long_word = "m";
+        while (slot_font.horizontalAdvance(long_word + "m") < width - 12)
+            long_word += "m";
+        const int room_x = width - slot_font.horizontalAdvance(long_word);
+        const int room_y = height - slot_font.height();
+        QVERIFY(room_x >= 12 && room_x < 40);
+        QVERIFY(own_font.horizontalAdvance(long_word) > width); // the word's own font is wider
+        QVERIFY(own_font.height() > slot_font.height());        // and taller
+        g.writeParams(g.params(10000, 1000, 1, 50, g.writeWords(long_word.toLatin1() + "\r\n")));
+        g.show(17);
+        g.ticks(1000);
+        QCOMPARE(g.form1.words().size(), 1000u);
+        int right_most = 0, lowest = 0;
+        for (const auto& w : g.form1.words().labels()) {
+            QCOMPARE(ui::from_cp1252(w.caption), long_word);
+            QVERIFY(w.box.left >= 0 && w.box.left <= room_x - 1);
+            QVERIFY(w.box.top >= 0 && w.box.top <= room_y - 1);
+            right_most = std::max(right_most, w.box.left);
+            lowest = std::max(lowest, w.box.top);
         }
+        QCOMPARE(right_most, room_x - 1);
+        // Lower than a room measured in the word's own font would allow.
+        QVERIFY2(lowest >= height - own_font.height(), qPrintable(QString::number(lowest)));
     }
 
     void every_answer_of_a_target_only_game() {
         // With 100 %, every word is a target word: left is right, right and middle are wrong.
         Game g;
-        g.writeParams(g.params(1000, 3, 1, 100, g.writeWords("a\r\nb\r\nc\r\nd\r\n")));
+        g.writeParams(g.params(10000, 3, 1, 100, g.writeWords("a\r\nb\r\nc\r\nd\r\n")));
         g.show(11);
-        g.form1.Timer1->stop();
-        for (int i = 0; i < 3; ++i)
-            g.tick();
+        g.ticks(3);
         const QString target = g.targets().front();
         for (std::size_t i = 0; i < 3; ++i)
             QCOMPARE(ui::from_cp1252(g.word(i).caption), target);
@@ -293,11 +497,9 @@ class GameWindowTest : public QObject {
 
     void double_click_answers_the_top_word_then_what_lies_beneath() {
         Game g;
-        g.writeParams(g.params(1000, 200, 3, 50, QString::fromUtf8("Liste par défaut")));
+        g.writeParams(g.params(10000, 200, 3, 50, QString::fromUtf8("Liste par défaut")));
         g.show(5);
-        g.form1.Timer1->stop();
-        for (int i = 0; i < 120; ++i)
-            g.tick();
+        g.ticks(120);
         const auto& words = g.form1.words();
         // A point inside exactly one word, and a point inside exactly two.
         auto covering = [&](QPoint p) {
@@ -334,10 +536,9 @@ class GameWindowTest : public QObject {
 
     void new_game_command_starts_over() {
         Game g;
-        g.writeParams(g.params(1000, 30, 2, 50, g.writeWords("a\r\nb\r\nc\r\nd\r\n")));
+        g.writeParams(g.params(10000, 30, 2, 50, g.writeWords("a\r\nb\r\nc\r\nd\r\n")));
         g.show(9);
-        for (int i = 0; i < 5; ++i)
-            g.tick();
+        g.ticks(5);
         g.press(4, Qt::LeftButton);
         g.log.beeps.clear();
         g.form1.Button3->click();
@@ -377,12 +578,9 @@ class GameWindowTest : public QObject {
     void parameters_then_retry_keeps_the_game() {
         Game g;
         const QString list = g.writeWords("a\r\nb\r\nc\r\nd\r\n");
-        g.writeParams(g.params(1000, 30, 2, 50, list));
+        g.writeParams(g.params(10000, 30, 2, 50, list));
         g.show(6);
-        g.form1.Timer1->stop();
-        g.form1.Timer1->start();
-        g.tick();
-        g.tick();
+        g.ticks(2);
         const QStringList targets = g.targets();
         bool paused = false;
         ModalScript script;
@@ -393,26 +591,30 @@ class GameWindowTest : public QObject {
                 g.form2.Edit1->setText("absent.txt");
                 g.form2.BitBtn1->click();
             })
-            .then(ModalScript::click("&Retenter"));
+            .then(ModalScript::inspect(
+                [&](QWidget*) { paused = paused && !g.form1.Timer1->isActive(); },
+                ModalScript::click("&Retenter")));
         g.form1.Button1->click();
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{params_title, "Confirmation"}));
         QCOMPARE(script.seen()[1].text, QString("Reprendre la partie ou abandonner ?"));
+        QCOMPARE(script.seen()[1].buttons, (QStringList{"&Abandonner", "&Retenter"}));
         QVERIFY(paused);
         QVERIFY(g.form1.Timer1->isActive());
         QCOMPARE(g.form1.state().words_per_game, 30);
         QCOMPARE(g.targets(), targets);
         QCOMPARE(g.form1.words().size(), 2u);
-        QCOMPARE(g.home.read("brv/params"), QByteArray("1000\r\n7\r\n2\r\n50\r\nabsent.txt\r\n"));
+        QCOMPARE(g.home.read("brv/params"), QByteArray("10000\r\n7\r\n2\r\n50\r\nabsent.txt\r\n"));
 
         // Abandoning now reads the file: the bad list sends the player to the parameters
         // before any word; a list chosen there is used.
         g.log.beeps.clear();
+        int sounds_before_box = -1;
         ModalScript again;
         again.then(ModalScript::click("Annuler"))
             .then(ModalScript::key(Qt::Key_Return)) // "&Abandonner" has the focus
-            .then(ModalScript::click("OK"))         // the list is invalid
-            .then([&](QWidget*) {                   // the parameters, to change it
+            .then(countingSounds(g.log, sounds_before_box, ModalScript::click("OK")))
+            .then([&](QWidget*) { // the parameters, to change it
                 g.form2.Edit1->setText(list);
                 g.form2.BitBtn1->click();
             });
@@ -420,9 +622,8 @@ class GameWindowTest : public QObject {
         QVERIFY(!again.timedOut());
         QCOMPARE(again.titles(),
                  (QStringList{params_title, "Confirmation", "Erreur", params_title}));
-        QCOMPARE(again.seen()[2].text,
-                 QString("Erreur ! La liste de mots précisée dans les paramètres est invalide "
-                         "!\nCliquez sur \"OK\" pour la changer !"));
+        QCOMPARE(again.seen()[2].text, list_invalid);
+        QCOMPARE(sounds_before_box, 1);
         QCOMPARE(g.log.beeps, QList<Beep>{Beep::Error});
         QCOMPARE(g.form1.words().size(), 0u);
         QCOMPARE(g.form1.state().words_per_game, 7);
@@ -432,7 +633,7 @@ class GameWindowTest : public QObject {
 
     void closing_the_resume_box_abandons() {
         Game g;
-        g.writeParams(g.params(1000, 30, 2, 50, g.writeWords("a\r\nb\r\nc\r\n\r\n")));
+        g.writeParams(g.params(10000, 30, 2, 50, g.writeWords("a\r\nb\r\nc\r\n\r\n")));
         g.show(8);
         g.tick();
         g.writeParams(g.params(2000, 12, 3, 50, g.writeWords("x\r\ny\r\n\r\n")));
@@ -448,27 +649,6 @@ class GameWindowTest : public QObject {
         QCOMPARE(targets.size(), 3);
         for (const QString& t : targets)
             QVERIFY(t == "x" || t == "y");
-    }
-
-    void parameters_file_that_cannot_be_rewritten() {
-        Game g;
-        g.writeParams(defaultParams());
-        g.show(13);
-        // A folder where the file should be: it cannot be read, nor written again.
-        QFile::remove(g.home.paramsFile());
-        QVERIFY(QDir(g.home.path()).mkpath("brv/params"));
-        g.log.beeps.clear();
-        ModalScript script;
-        script.then(ModalScript::click("OK")).then(ModalScript::click("OK"));
-        g.form1.Button3->click();
-        QVERIFY(!script.timedOut());
-        QCOMPARE(script.titles(), (QStringList{"Erreur", "Brivane 1"}));
-        QVERIFY(script.seen()[1].text.startsWith(
-            QString::fromUtf8("Impossible de créer le fichier ") + g.home.path()));
-        QCOMPARE(g.log.beeps, (QList<Beep>{Beep::Error, Beep::Error}));
-        QVERIFY(!g.form1.Timer1->isActive());
-        // The defaults are in force for the next game, which a command may start.
-        QCOMPARE(g.form1.state().words_per_game, 150);
     }
 
     void lists_that_cannot_be_played_data() {
@@ -505,5 +685,5 @@ class GameWindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(GameWindowTest)
+BRV_MAIN_IN_EVENT_LOOP(GameWindowTest)
 #include "test_game_window.moc"

@@ -12,6 +12,35 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
+// The repeat timer of the held arrows, stepped by the test as a clock it moves by hand.
+class SteppedTimer : public ui::RepeatTimer {
+  public:
+    void start(int ms, std::function<void()> fire) override {
+        due_ = now_ + ms;
+        fire_ = std::move(fire);
+    }
+    void stop() override { fire_ = {}; }
+    // Lets `ms` milliseconds pass, firing each wait that ends meanwhile.
+    void advance(int ms) {
+        const int end = now_ + ms;
+        while (fire_ && due_ <= end) {
+            now_ = due_;
+            const auto fire = std::exchange(fire_, {});
+            fire();
+        }
+        now_ = end;
+    }
+
+  private:
+    int now_ = 0;
+    int due_ = 0;
+    std::function<void()> fire_;
+};
+
 class NumberFieldTest : public QObject {
     Q_OBJECT
   private:
@@ -108,17 +137,35 @@ class NumberFieldTest : public QObject {
 
     void held_arrow_repeats_after_400_then_every_100_ms() {
         Fixture f(0, 10000);
+        auto* clock = new SteppedTimer;
+        f.field->setRepeatTimer(std::unique_ptr<ui::RepeatTimer>(clock));
         f.field->setValue(0);
-        QCOMPARE(f.field->upButton()->autoRepeatDelay(), 400);
-        QCOMPARE(f.field->upButton()->autoRepeatInterval(), 100);
-        QTest::mousePress(f.field->upButton(), Qt::LeftButton);
-        QTest::qWait(250);
+        QToolButton* up = f.field->upButton();
+        QTest::mousePress(up, Qt::LeftButton);
+        clock->advance(399);
         QCOMPARE(f.field->value(), 0); // nothing before the first repeat
-        QTest::qWait(450);
-        const int held = f.field->value(); // repeats at about 400, 500, 600 ms
-        QTest::mouseRelease(f.field->upButton(), Qt::LeftButton);
-        QVERIFY2(held >= 2 && held <= 4, qPrintable(QString::number(held)));
-        QCOMPARE(f.field->value(), held + 1); // and once more on release
+        clock->advance(1);
+        QCOMPARE(f.field->value(), 1); // at 400 ms
+        clock->advance(99);
+        QCOMPARE(f.field->value(), 1);
+        clock->advance(1);
+        QCOMPARE(f.field->value(), 2); // at 500 ms
+        clock->advance(250);
+        QCOMPARE(f.field->value(), 4); // at 600 and 700 ms
+        QTest::mouseRelease(up, Qt::LeftButton);
+        QCOMPARE(f.field->value(), 5); // and once more on release
+        clock->advance(1000);
+        QCOMPARE(f.field->value(), 5); // and then no more
+
+        // Dragged off the arrow, it stops; released there, it does not step.
+        QToolButton* down = f.field->downButton();
+        QTest::mousePress(down, Qt::LeftButton);
+        clock->advance(400);
+        QCOMPARE(f.field->value(), 4);
+        QTest::mouseMove(down, QPoint(-20, -20));
+        clock->advance(1000);
+        QTest::mouseRelease(down, Qt::LeftButton, {}, QPoint(-20, -20));
+        QCOMPARE(f.field->value(), 4);
     }
 
     void tab_selects_the_whole_text() {
