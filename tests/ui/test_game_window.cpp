@@ -88,10 +88,10 @@ struct Game {
             script.then(action);
         form1.random().seed(seed); // instead of the time of day
         form1.show();
-        QVERIFY(!script.timedOut());
-        QVERIFY(script.done());
         boxes = script.seen();
         seen = script.titles();
+        QVERIFY(!script.timedOut());
+        QVERIFY(script.done());
     }
     // The same, the rules window answered with OK first.
     void show(std::uint32_t seed, const QList<ModalScript::Action>& more = {}) {
