@@ -31,6 +31,15 @@ void write_lines(LineList& buffer, const std::filesystem::path& file, std::int32
 
 } // namespace
 
+std::string one_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n' && c != '\0')
+            out += c;
+    return out;
+}
+
 Params default_params() {
     return Params{};
 }
@@ -75,7 +84,7 @@ DialogValues read_params_for_dialog(LineList& buffer, const std::filesystem::pat
 
 void write_params(LineList& buffer, const std::filesystem::path& file, const DialogValues& values) {
     write_lines(buffer, file, values.word_interval, values.words_per_game, values.target_count,
-                values.target_percent, values.word_list_name);
+                values.target_percent, one_line(values.word_list_name));
 }
 
 } // namespace game

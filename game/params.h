@@ -54,7 +54,12 @@ struct DialogValues {
 // What the dialog shows when it opens; every failure falls back silently.
 DialogValues read_params_for_dialog(LineList& buffer, const std::filesystem::path& file);
 
-// Writes the dialog's values as the five lines of the file. Throws Error on failure.
+// The list name as one line of the file: without line breaks and NUL bytes, which would end
+// the line or the text early.
+std::string one_line(std::string_view text);
+
+// Writes the dialog's values as the five lines of the file, the list name as one line (see
+// one_line). Throws Error on failure.
 void write_params(LineList& buffer, const std::filesystem::path& file, const DialogValues& values);
 
 } // namespace game

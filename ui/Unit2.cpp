@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace {
@@ -65,6 +66,18 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(152, 200, 313, 21);
     Edit1->setMaxLength(32767 * 1024);
+    // One line: the line breaks of a paste are dropped, so the file keeps its five lines.
+    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+            return;
+        const int cursor = Edit1->cursorPosition();
+        const int breaks_before = int(text.left(cursor).count(QLatin1Char('\r')) +
+                                      text.left(cursor).count(QLatin1Char('\n')));
+        QString one_line = text;
+        one_line.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        Edit1->setText(one_line);
+        Edit1->setCursorPosition(cursor - breaks_before);
+    });
     // A label ends before its field: where the system's font is wider than the one the dialog
     // was drawn for, the label's letters are narrowed to fit.
     const std::pair<QLabel*, QWidget*> rows[] = {{Label1, SpinEdit1},
@@ -111,12 +124,16 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm2::showEvent(QShowEvent* event) {
-    if (!shown_before_) {
-        shown_before_ = true;
-        ui::centre_on_screen(this);
+    // Only when the program opens the dialog: a show that the window system sends by itself
+    // (restoring it after a minimize) keeps what the user has typed.
+    if (!event->spontaneous()) {
+        if (!shown_before_) {
+            shown_before_ = true;
+            ui::centre_on_screen(this);
+        }
+        ui::guarded([this] { FormShow(); });
+        SpinEdit1->setFocus();
     }
-    ui::guarded([this] { FormShow(); });
-    SpinEdit1->setFocus();
     QDialog::showEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/text.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -120,6 +121,18 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event) {
             if (!game::number_field_accepts(c.unicode(), decimal)) {
                 message_beep(Beep::Default);
                 return true;
+            }
+        }
+    } else if (event->type() == QEvent::InputMethod) {
+        // Text composed by an input method (a dead key, compose) is typed text too.
+        auto* composed = static_cast<QInputMethodEvent*>(event);
+        const QString separator = QLocale::system().decimalPoint();
+        const char32_t decimal = separator.isEmpty() ? U'.' : separator.front().unicode();
+        for (QChar c : composed->commitString()) {
+            if (!game::number_field_accepts(c.unicode(), decimal)) {
+                message_beep(Beep::Default);
+                composed->setCommitString(QString());
+                break;
             }
         }
     } else if (event->type() == QEvent::FocusOut) {

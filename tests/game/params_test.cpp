@@ -119,6 +119,16 @@ TEST(Params, DialogWritesItsFieldsUnchanged) {
     EXPECT_EQ(TempDir::read(dir.file("params")), "-5\r\n1\r\n1\r\n100\r\n\r\n");
 }
 
+TEST(Params, TheListNameIsWrittenAsOneLine) {
+    TempDir dir;
+    game::LineList buffer;
+    game::write_params(buffer, dir.file("params"),
+                       {100, 10, 3, 50, std::string("C:\\mots\r\nde\n\rla\0 classe\r", 24)});
+    EXPECT_EQ(TempDir::read(dir.file("params")), "100\r\n10\r\n3\r\n50\r\nC:\\motsdela classe\r\n");
+    EXPECT_EQ(game::read_params_for_dialog(buffer, dir.file("params")).word_list_name,
+              "C:\\motsdela classe");
+}
+
 TEST(Params, WriteFailureIsThrown) {
     TempDir dir;
     game::LineList buffer;

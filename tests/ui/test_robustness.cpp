@@ -10,6 +10,8 @@
 #include "ui/Unit4.h"
 #include "ui/number_field.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -203,6 +205,95 @@ class RobustnessTest : public QObject {
         g.form1.Timer1->stop();
         g.form1.Timer1Timer();
         QCOMPARE(ui::from_cp1252(g.form1.words()[0].caption), shown);
+    }
+
+    // The list-name field holds one line: the line breaks of a paste are dropped where they
+    // were, and the file gets five lines.
+    void list_name_field_holds_one_line() {
+        Game g;
+        g.form2.setParamsPath(ui::to_path(g.home.paramsFile()));
+        QString shown;
+        ModalScript script;
+        script.then([&](QWidget*) {
+            QGuiApplication::clipboard()->setText("mots\r\nde\nclasse\r");
+            g.form2.Edit1->setFocus();
+            g.form2.Edit1->setText(QString::fromUtf8("C:/élèves/.txt"));
+            g.form2.Edit1->setCursorPosition(10);
+            QTest::keySequence(g.form2.Edit1, QKeySequence::Paste);
+            QTest::keyClicks(g.form2.Edit1, "!");
+            shown = g.form2.Edit1->text();
+            g.form2.BitBtn1->click();
+        });
+        g.form2.exec();
+        QVERIFY(!script.timedOut());
+        QCOMPARE(shown, QString::fromUtf8("C:/élèves/motsdeclasse!.txt"));
+        const QByteArray file = g.home.read("brv/params");
+        QCOMPARE(file.count("\r\n"), 5);
+        QVERIFY(file.endsWith(cp1252("C:/élèves/motsdeclasse!.txt") + "\r\n"));
+    }
+
+    // Restoring the dialog after a minimize keeps the user's edits; opening it again
+    // reloads the file.
+    void a_show_by_the_window_system_keeps_the_edits() {
+        Game g;
+        g.form2.setParamsPath(ui::to_path(g.home.paramsFile()));
+        g.writeParams(defaultParams());
+        auto fields = [&] { return QStringList{g.form2.SpinEdit2->text(), g.form2.Edit1->text()}; };
+        QStringList after_restore, after_reopening;
+        {
+            ModalScript script;
+            script.then([&](QWidget*) {
+                g.form2.SpinEdit2->editor()->setText("77");
+                g.form2.Edit1->setText("mots.txt");
+                g.form2.setWindowState(Qt::WindowMinimized);
+                g.form2.setWindowState(Qt::WindowNoState);
+                after_restore = fields();
+                g.form2.BitBtn2->click();
+            });
+            g.form2.exec();
+            QVERIFY(!script.timedOut());
+        }
+        ModalScript script; // opened again by the program: the file's values
+        script.then([&](QWidget*) {
+            after_reopening = fields();
+            g.form2.BitBtn2->click();
+        });
+        g.form2.exec();
+        QVERIFY(!script.timedOut());
+        QCOMPARE(after_restore, (QStringList{"77", "mots.txt"}));
+        QCOMPARE(after_reopening, (QStringList{"150", QString::fromUtf8("Liste par défaut")}));
+    }
+
+    // Text composed by an input method goes through the number field's rule, sound included.
+    void composed_text_in_a_number_field_data() {
+        QTest::addColumn<QString>("composed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("dead key") << QString::fromUtf8("ê") << "12" << true;
+        QTest::newRow("letters") << "3a"
+                                 << "12" << true;
+        QTest::newRow("digit") << "5"
+                               << "125" << false;
+        QTest::newRow("sign") << "-"
+                              << "12-" << false;
+    }
+    void composed_text_in_a_number_field() {
+        QFETCH(QString, composed);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        BeepLog log;
+        ui::NumberField field(0, 100);
+        field.show();
+        field.editor()->setFocus();
+        field.setValue(12);
+        field.editor()->end(false);
+        QInputMethodEvent preedit(QString::fromUtf8("^"), {});
+        QApplication::sendEvent(field.editor(), &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(composed);
+        QApplication::sendEvent(field.editor(), &commit);
+        QCOMPARE(field.text(), shown);
+        QCOMPARE(log.beeps, refused ? QList<Beep>{Beep::Default} : QList<Beep>{});
     }
 };
 
