@@ -24,11 +24,26 @@ void PlayArea::wordChanged(game::WordPile::Index i) {
 }
 
 void PlayArea::wordsRemoved() {
+    text_.clear();
+    text_.shrink_to_fit();
     paintWords({0, 0, width(), height()});
 }
 
+const QStaticText& PlayArea::laidOut(game::WordPile::Index i) {
+    if (text_.size() < pile_.labels().size())
+        text_.resize(pile_.labels().size());
+    QStaticText& text = text_[i];
+    if (text.text().isEmpty() && !pile_[i].caption.empty()) {
+        text.setText(ui::from_cp1252(pile_[i].caption));
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), word_font_);
+    }
+    return text;
+}
+
 void PlayArea::paintWords(const game::Rect& area) {
-    const game::Rect visible = area.intersected({0, 0, words_.width(), words_.height()});
+    const game::Rect visible = area.intersected({0, 0, width(), height()});
     if (visible.empty())
         return;
     const QRect clip = to_qrect(visible);
@@ -43,8 +58,7 @@ void PlayArea::paintWords(const game::Rect& area) {
         const QRect box = to_qrect(pile_[i].box);
         painter.setClipRect(box.intersected(clip));
         painter.fillRect(box, background);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         ui::from_cp1252(pile_[i].caption));
+        painter.drawStaticText(box.topLeft(), laidOut(i));
     }
     painter.end();
     update(clip);
@@ -52,13 +66,24 @@ void PlayArea::paintWords(const game::Rect& area) {
 
 void PlayArea::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
+    // Moved to another screen, or its scale changed: the image follows.
+    if (words_.devicePixelRatio() != devicePixelRatioF())
+        remakeImage();
+    const qreal ratio = words_.devicePixelRatio();
+    const QRectF target = event->rect();
     QPainter painter(this);
-    painter.drawImage(event->rect(), words_, event->rect());
+    painter.drawImage(target, words_, {target.topLeft() * ratio, target.size() * ratio});
 }
 
 void PlayArea::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    words_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    remakeImage();
+}
+
+void PlayArea::remakeImage() {
+    const qreal ratio = devicePixelRatioF();
+    words_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    words_.setDevicePixelRatio(ratio);
     words_.fill(Qt::transparent);
     paintWords({0, 0, width(), height()});
 }

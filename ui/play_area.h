@@ -4,12 +4,17 @@
 #pragma once
 // The yellow play area. Its word labels are records of a game::WordPile, painted into one
 // image: showing a word paints its box, hiding one repaints its box from the words that still
-// show there, so the cost of a word does not grow with the words piled up before it.
+// show there, so the cost of a word does not grow with the words piled up before it. Each
+// word keeps its laid-out text, so painting it again does not lay it out again. The image has
+// the screen's device pixels, so the words are as sharp as the rest of the window.
 #include "game/word_pile.h"
 
 #include <QFont>
 #include <QFrame>
 #include <QImage>
+#include <QStaticText>
+
+#include <vector>
 
 class PlayArea : public QFrame {
     Q_OBJECT
@@ -37,9 +42,12 @@ class PlayArea : public QFrame {
 
   private:
     void paintWords(const game::Rect& area);
+    void remakeImage();
+    const QStaticText& laidOut(game::WordPile::Index i);
     void press(QMouseEvent* event);
 
     const game::WordPile& pile_;
     QFont word_font_;
-    QImage words_; // the shown words; transparent elsewhere
+    QImage words_;                  // the shown words; transparent elsewhere
+    std::vector<QStaticText> text_; // the laid-out caption of each label, made when first painted
 };
