@@ -9,9 +9,11 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libcanberra-dev libasound2-dev libcanberra0 libasound2 sound-theme-freedesktop fonts-comic-neue
   fonts-liberation2)
+# The fuzz targets of the game's core: clang and its libFuzzer.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # And to test it, the menu entry, the metainfo and the Debian package.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool libx11-dev desktop-file-utils appstream dpkg-dev file
-  lintian)
+  lintian "${FUZZ_PACKAGES[@]}")
 
 # Installs those of the named packages that are missing: as root, or through sudo where there
 # is one; otherwise says what to run as root.
