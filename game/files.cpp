@@ -12,8 +12,6 @@
 #ifdef _WIN32
 #include <fstream>
 #else
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,7 +167,7 @@ void replace_file(const std::filesystem::path& file, std::string_view shown_name
     }
 
     // What stands at the place now: nothing, or a regular file that may be written.
-    mode_t mode = 0;
+    std::optional<mode_t> old_mode;
     {
         Descriptor probe(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat info {};
@@ -179,19 +177,26 @@ void replace_file(const std::filesystem::path& file, std::string_view shown_name
             // A read-only file stays so, even for the administrator.
             if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
                 cannot_create(shown_name);
-            mode = info.st_mode & 07777;
+            old_mode = info.st_mode & 07777;
         } else if (errno != ENOENT) {
             cannot_create(shown_name);
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
         }
     }
 
+    // A new name in the same folder, so that the rename stays on the same disk.
+    static unsigned made = 0;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string temp_name = (folder / ("." + target.filename().string() + "-XXXXXX")).string();
-    Descriptor out(::mkstemp(temp_name.data()));
+    std::string temp_name;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp_name = (folder / ("." + target.filename().string() + "-" + std::to_string(::getpid()) +
+                               "-" + std::to_string(++made)))
+                        .string();
+        fd = ::open(temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    Descriptor out(fd);
     if (out.get() < 0)
         cannot_create(shown_name);
     auto discard = [&] {
@@ -199,7 +204,8 @@ void replace_file(const std::filesystem::path& file, std::string_view shown_name
             out.close();
         ::unlink(temp_name.c_str());
     };
-    ::fchmod(out.get(), mode);
+    if (old_mode)
+        ::fchmod(out.get(), *old_mode); // the new file keeps the old one's permissions
     if (!write_all(out.get(), bytes) || ::fsync(out.get()) != 0 || !out.close()) {
         discard();
         throw Error(std::string(msg::write_failed));
