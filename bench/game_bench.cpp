@@ -1,17 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The Brivane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Plays a 10,000-word game at full speed on the offscreen platform and reports what one tick,
-// one answer and the new game's removal of the word labels cost, repaint included, and the
-// memory a word label takes.
-#include "modal.h"
+// What a tick and an answer cost with 100 and with 10,000 word labels piled up, what the new
+// game's removal of 10,000 labels costs, and the memory a word label takes. Two game windows
+// live in one process, one with about 100 labels and one with about 10,000, and are measured
+// in turns, so that a change of the machine's load falls on both alike. Each answer is a press
+// of the left button on a word chosen at random among those that show. Repaints are included
+// and flushed to the platform: run it on xcb (under Xvfb) as well as offscreen (bench/run does
+// both). Sounds take the program's real path (libcanberra on ALSA), into ALSA's null device.
+// The player's home and the working folder are fresh temporary folders.
 #include "support.h"
 #include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
 #include "ui/play_area.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,110 +22,172 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <malloc.h>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-// Runs `step` and the repaint it causes; returns microseconds.
+// Runs `step` and the repaint it causes, flushed to the display; returns microseconds.
 template <typename Step> double timed(Step&& step) {
     const auto start = Clock::now();
     step();
     QApplication::processEvents();
-    return micros(Clock::now() - start);
+    QApplication::sync();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+struct Figures {
+    std::vector<double> samples;
+    void add(double v) { samples.push_back(v); }
+    double min() const { return *std::min_element(samples.begin(), samples.end()); }
+    double median() const {
+        std::vector<double> v = samples;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    }
+};
 
+// Heap in use, the blocks malloc maps for itself included.
 std::size_t heap_in_use() {
-    return mallinfo2().uordblks;
+    const auto m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
+
+long resident_kb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+class Game {
+  public:
+    explicit Game(std::mt19937& random) : random_(random) {
+        form_.random().seed(random_());
+        form_.show();
+        if (!QTest::qWaitForWindowExposed(&form_))
+            std::fprintf(stderr, "window not shown\n");
+        form_.Timer1->stop(); // the ticks come from here, as fast as they can
+    }
+
+    // A new game, filled up to `words` labels; not measured.
+    void refill(int words) {
+        form_.Button3->click();
+        form_.Timer1->stop();
+        fill(words);
+    }
+    void fill(int words) {
+        for (int i = 0; i < words; ++i)
+            form_.Timer1Timer();
+        QApplication::processEvents();
+    }
+    std::size_t labels() const { return form_.words().size(); }
+
+    double tick() {
+        return timed([&] { form_.Timer1Timer(); });
+    }
+
+    // A left press on a word at random among those that show, at a point where it is on top.
+    double answer() {
+        const auto& pile = form_.words();
+        std::vector<game::WordPile::Index> shown;
+        for (std::size_t i = 0; i < pile.labels().size(); ++i)
+            if (pile[i].visible && !pile[i].destroyed)
+                shown.push_back(i);
+        for (int attempt = 0; attempt < 1000 && !shown.empty(); ++attempt) {
+            const auto i = shown[random_() % shown.size()];
+            const auto& b = pile[i].box;
+            const QPoint at(b.left + int(random_() % std::max(1, b.width)),
+                            b.top + int(random_() % std::max(1, b.height)));
+            if (pile.top_at(at.x(), at.y()) != i)
+                continue;
+            return timed([&] { QTest::mouseClick(form_.Panel3, Qt::LeftButton, {}, at); });
+        }
+        return -1;
+    }
+
+    double new_game() {
+        const double t = timed([&] { form_.Button3->click(); });
+        form_.Timer1->stop();
+        return t;
+    }
+
+  private:
+    std::mt19937& random_;
+    TForm1 form_;
+};
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    constexpr int words = 10000;
-
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     TempHome home;
-    BeepLog quiet;
     QDir(home.path()).mkdir("brv");
+    QDir(home.path()).mkdir("cwd");
+    QDir::setCurrent(home.file("cwd"));
+    // The sound device: ALSA's null device, so that the real sound path runs in silence.
+    home.write(".asoundrc", "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+    qputenv("PULSE_SERVER", "unix:/nonexistent");
     home.write("brv/params",
                QByteArray("1000\r\n10000\r\n3\r\n50\r\n") + cp1252("Liste par défaut") + "\r\n");
-    TForm1 form1;
-    TForm2 form2;
-    TForm4 form4;
-    form1.setDialogs(&form2, &form4);
-    {
-        ModalScript script;
-        script.then(ModalScript::click("OK"));
-        form1.random().seed(20261215);
-        form1.show();
-        if (!QTest::qWaitForWindowExposed(&form1))
-            return 1;
-    }
-    form1.Timer1->stop(); // the ticks come from here, as fast as they can
+    QApplication app(argc, argv);
 
-    auto tick = [&] { return timed([&] { form1.Timer1Timer(); }); };
-    // Answers the top word at its centre, as a press of the left button.
-    auto answer_top = [&] {
-        const auto& pile = form1.words();
-        for (std::size_t i = pile.size(); i-- > 0;)
-            if (pile[i].visible) {
-                const auto& b = pile[i].box;
-                const QPoint at(b.left + b.width / 2, b.top + b.height / 2);
-                if (pile.top_at(at.x(), at.y()) != i)
-                    continue;
-                return timed([&] { QTest::mouseClick(form1.Panel3, Qt::LeftButton, {}, at); });
-            }
-        return 0.0;
-    };
-    auto answers = [&](int n) {
-        std::vector<double> t;
-        for (int i = 0; i < n; ++i)
-            t.push_back(answer_top());
-        return median(t);
-    };
+    constexpr int small = 100, large = 10000, rounds = 300, small_span = 40;
+    std::mt19937 random(20261216);
 
+    Game few(random), many(random);
+    few.fill(small - small_span / 2);
+    // A game has at most 10,000 words: the large one ends its measured rounds at the last.
+    const int large_fill = large - rounds - 1;
+    // Memory per word label, from the large game's fill.
     const std::size_t heap_before = heap_in_use();
-    std::vector<double> ticks;
-    double tick_100 = 0, answer_100 = 0;
-    for (int i = 1; i <= words; ++i) {
-        ticks.push_back(tick());
-        if (i == 120) {
-            tick_100 = median({ticks.begin() + 80, ticks.begin() + 120});
-            answer_100 = answers(20);
+    const long rss_before = resident_kb();
+    many.fill(large_fill);
+    const double heap_per_label = double(heap_in_use() - heap_before) / large_fill;
+    const double rss_per_label = double(resident_kb() - rss_before) * 1024 / large_fill;
+
+    Figures tick_few, tick_many, answer_few, answer_many;
+    for (int round = 0; round < rounds; ++round) {
+        // The small game stays between 80 and 120 labels, the large one goes from 9,700 to
+        // 10,000.
+        if (few.labels() >= std::size_t(small + small_span / 2))
+            few.refill(small - small_span / 2);
+        Game* order[2] = {&few, &many};
+        if (round % 2)
+            std::swap(order[0], order[1]);
+        for (Game* g : order) {
+            (g == &few ? tick_few : tick_many).add(g->tick());
+            (g == &few ? answer_few : answer_many).add(g->answer());
         }
     }
-    const double tick_10000 = median({ticks.end() - 40, ticks.end()});
-    const std::size_t heap_after = heap_in_use();
-    const double answer_10000 = answers(20);
 
-    const std::size_t labels = form1.words().size();
-    const double new_game_full = timed([&] { form1.Button3->click(); });
-    form1.Timer1->stop();
-    const double new_game_empty = timed([&] { form1.Button3->click(); });
-    form1.Timer1->stop();
+    const std::size_t piled = many.labels();
+    const double new_game_full = many.new_game();
+    const double new_game_empty = many.new_game();
 
-    std::printf("word labels piled up        %zu\n", labels);
-    std::printf("tick at word 100            %8.1f us\n", tick_100);
-    std::printf("tick at word 10000          %8.1f us\n", tick_10000);
-    std::printf("answer at word 100          %8.1f us\n", answer_100);
-    std::printf("answer at word 10000        %8.1f us\n", answer_10000);
-    std::printf("new game, 10000 labels      %8.1f us\n", new_game_full);
-    std::printf("new game, no label          %8.1f us\n", new_game_empty);
-    std::printf("  so the removal costs      %8.1f us\n", new_game_full - new_game_empty);
-    std::printf("heap per word label         %8.1f bytes\n",
-                double(heap_after - heap_before) / words);
+    std::printf("platform %s, %d rounds, the two games measured in turns\n",
+                qPrintable(QGuiApplication::platformName()), rounds);
+    std::printf("                            min        median\n");
+    auto row = [](const char* what, const Figures& f) {
+        std::printf("%-22s %9.1f us %9.1f us\n", what, f.min(), f.median());
+    };
+    row("tick at 80-120 words", tick_few);
+    row("tick at 9700-10000", tick_many);
+    row("answer at 80-120", answer_few);
+    row("answer at 9700-10000", answer_many);
+    std::printf("ratio 10000 / 100: tick %.2f, answer %.2f (medians)\n",
+                tick_many.median() / tick_few.median(), answer_many.median() / answer_few.median());
+    std::printf("new game removing %zu labels %9.1f us; with none %9.1f us\n", piled, new_game_full,
+                new_game_empty);
+    std::printf("memory per word label: heap (mmapped blocks included) %.0f B, resident %.0f B\n",
+                heap_per_label, rss_per_label);
     return 0;
 }

@@ -36,7 +36,6 @@ const QStaticText& PlayArea::laidOut(game::WordPile::Index i) {
     if (text.text().isEmpty() && !pile_[i].caption.empty()) {
         text.setText(ui::from_cp1252(pile_[i].caption));
         text.setTextFormat(Qt::PlainText);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
         text.prepare(QTransform(), word_font_);
     }
     return text;
@@ -44,7 +43,7 @@ const QStaticText& PlayArea::laidOut(game::WordPile::Index i) {
 
 void PlayArea::paintWords(const game::Rect& area) {
     const game::Rect visible = area.intersected({0, 0, width(), height()});
-    if (visible.empty())
+    if (visible.empty() || words_.isNull())
         return;
     const QRect clip = to_qrect(visible);
     QPainter painter(&words_);
