@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -70,6 +71,14 @@ MessageBox::MessageBox(const QString& caption, BoxIcon icon, const QString& text
     column->addLayout(body);
     column->addSpacing(8);
     column->addLayout(row);
+    // The box is at least wide enough for its title bar to show the whole caption, beside the
+    // window icon and the close box.
+    const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int title =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption);
+    const QMargins margins = column->contentsMargins();
+    column->addItem(new QSpacerItem(title + 3 * bar - margins.left() - margins.right(), 0,
+                                    QSizePolicy::Fixed, QSizePolicy::Minimum));
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     if (!buttons_.isEmpty()) {

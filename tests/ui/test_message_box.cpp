@@ -6,6 +6,7 @@
 #include "support.h"
 #include "ui/message_box.h"
 
+#include <QStyle>
 #include <QtTest>
 
 using ui::BoxResult;
@@ -114,6 +115,26 @@ class MessageBoxTest : public QObject {
         });
         QCOMPARE(ui::confirm_abort_retry("Reprendre ?"), BoxResult::Retry);
         QVERIFY(still_open);
+    }
+
+    // A short text does not make a box too narrow for its title bar: the whole caption shows,
+    // with room for the window icon and the close box.
+    void short_text_leaves_the_caption_whole_data() { look_data(); }
+    void short_text_leaves_the_caption_whole() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, title);
+        ModalScript script;
+        int width = 0;
+        script.then(
+            ModalScript::inspect([&](QWidget* box) { width = box->frameGeometry().width(); },
+                                 ModalScript::key(Qt::Key_Return)));
+        BeepLog quiet;
+        show(kind, "Fin !");
+        const int caption =
+            QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QVERIFY2(width >= caption + 2 * bar,
+                 qPrintable(QString("%1 < %2 + 2 * %3").arg(width).arg(caption).arg(bar)));
     }
 
     void long_lines_wrap_at_half_the_screen() {
