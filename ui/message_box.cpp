@@ -74,8 +74,9 @@ MessageBox::MessageBox(const QString& caption, BoxIcon icon, const QString& text
     // The box is at least wide enough for its title bar to show the whole caption, beside the
     // window icon and the close box.
     const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    const int title =
-        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption);
+    QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
+    title_font.setBold(true); // as most desktops draw their titles
+    const int title = QFontMetrics(title_font).horizontalAdvance(caption);
     const QMargins margins = column->contentsMargins();
     column->addItem(new QSpacerItem(title + 3 * bar - margins.left() - margins.right(), 0,
                                     QSizePolicy::Fixed, QSizePolicy::Minimum));
