@@ -100,7 +100,10 @@ bool all_words_shown(const GameState& state) {
 
 std::string next_word_label_name(GameState& state) {
     state.words_shown += 1;
-    return "l" + std::to_string(state.words_shown);
+    // Appended rather than "l" + ...: gcc 12 warns wrongly (-Wrestrict) about that form at -O3.
+    std::string name = "l";
+    name += std::to_string(state.words_shown);
+    return name;
 }
 
 std::string choose_word(Random& random, const GameState& state) {

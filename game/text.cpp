@@ -14,6 +14,8 @@ constexpr std::array<char16_t, 32> high_controls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+#ifndef _WIN32
+// Paths are UTF-8 there; Windows takes them as UTF-16.
 void append_utf8(std::u8string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char8_t>(c);
@@ -26,6 +28,7 @@ void append_utf8(std::u8string& out, char32_t c) {
         out += static_cast<char8_t>(0x80 | (c & 0x3F));
     }
 }
+#endif
 } // namespace
 
 std::string format_message(std::string_view pattern, std::string_view arg) {

@@ -145,8 +145,8 @@ TEST(Tick, ChoiceDrawsRThenTheWordInThatOrder) {
         for (int i = 0; i < 300; ++i) {
             const std::string word = game::choose_word(random, state);
             const std::int32_t r = replay.draw(101);
-            const std::string expected = r > percent ? "w" + std::to_string(replay.draw(4))
-                                                     : "t" + std::to_string(replay.draw(3));
+            std::string expected(1, r > percent ? 'w' : 't');
+            expected += std::to_string(replay.draw(r > percent ? 4 : 3));
             ASSERT_EQ(word, expected) << "percent " << percent << " draw " << i;
         }
         EXPECT_EQ(random.state(), replay.state());

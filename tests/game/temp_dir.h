@@ -25,9 +25,11 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path file(std::string_view name) const { return path_ / name; }
+    // Names are paths, not narrow text: on Windows narrow text would pass through the ANSI
+    // code page and lose accented letters.
+    std::filesystem::path file(const std::filesystem::path& name) const { return path_ / name; }
 
-    std::filesystem::path write(std::string_view name, std::string_view bytes) const {
+    std::filesystem::path write(const std::filesystem::path& name, std::string_view bytes) const {
         auto target = file(name);
         std::ofstream(target, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

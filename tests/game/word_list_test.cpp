@@ -89,7 +89,7 @@ TEST(ListInForce, ANameWithAccentsOpensTheFileOfThatName) {
     TempDir dir;
     const auto memo5 = builtin();
     const auto file = dir.path() / std::filesystem::path(u8"mots \u00e9l\u00e8ves.txt");
-    dir.write(file.filename().string(), "chat\r\nchien\r\n");
+    dir.write(file.filename(), "chat\r\nchien\r\n");
     const std::string name = game::text_from_path(file);
     ASSERT_NE(name.find("mots \xE9l\xE8ves.txt"), std::string::npos);
     game::LineList memo1;

@@ -56,7 +56,9 @@ TEST(WordPile, LabelsAreFoundByNameWhateverTheCase) {
 TEST(WordPile, NewGameRemovesEveryWordLabelAndNothingElse) {
     WordPile pile;
     for (int i = 1; i <= 1000; ++i) {
-        const auto index = pile.add("l" + std::to_string(i), "mot", {i, i, 10, 10});
+        std::string name = "l";
+        name += std::to_string(i);
+        const auto index = pile.add(name, "mot", {i, i, 10, 10});
         if (i % 3 == 0)
             pile.hide(index); // answered labels go too
     }

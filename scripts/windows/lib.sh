@@ -1,0 +1,66 @@
+# SPDX-FileCopyrightText: 2026 The Brivane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Shared by the Windows scripts: packages, the cache folder and the Windows toolchain.
+# shellcheck shell=bash
+
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+
+WIN_DIR=$ROOT/scripts/windows
+WIN_TOOLCHAIN=$WIN_DIR/mingw-w64-x86_64.cmake
+WIN_TRIPLET=x86_64-w64-mingw32
+WIN_CXX=$WIN_TRIPLET-g++-posix
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+# Packages to cross-build the game core and run its tests under wine.
+WIN_CORE_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64)
+# And to build Qt and the whole program.
+WIN_FULL_PACKAGES=(dpkg-dev perl qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  fonts-comic-neue fonts-liberation2 icoutils zip xvfb xauth xdotool)
+
+# Built things that outlive the clone, keyed so that a change of inputs builds anew.
+WIN_CACHE=${BRV_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brivane-windows}
+
+# A short digest of the standard input.
+digest() { sha256sum | cut -c1-12; }
+
+# What identifies the cross compiler.
+compiler_id() { "$WIN_CXX" --version | head -n1; }
+
+# GoogleTest built for Windows from Debian's sources; prints its prefix.
+build_gtest() {
+  local version key prefix work
+  version=$(dpkg-query -W -f='${Version}' googletest)
+  key=$( { echo "$version"; compiler_id; cat "$WIN_TOOLCHAIN"; } | digest)
+  prefix=$WIN_CACHE/googletest-$key
+  if [[ ! -f $prefix/.done ]]; then
+    work=$WIN_CACHE/googletest-build-$key
+    echo "Building GoogleTest $version for Windows in $prefix" >&2
+    cmake -S /usr/src/googletest -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$prefix" \
+      -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF >/dev/null
+    cmake --build "$work" >/dev/null
+    cmake --install "$work" >/dev/null
+    rm -rf "$work"
+    touch "$prefix/.done"
+  fi
+  echo "$prefix"
+}
+
+# A throwaway wine prefix for this run, with a wineserver that holds no pipe open.
+# Sets WINEPREFIX and WINEDEBUG; stop it with wine_stop.
+wine_start() {
+  export WINEPREFIX WINEDEBUG=-all
+  WINEPREFIX=$(mktemp -d /tmp/brv-wine.XXXXXX)
+  # Wine's own helpers keep inherited outputs open: start the server apart from any pipe.
+  "$WINESERVER" -p </dev/null >/dev/null 2>&1
+  "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+}
+
+wine_stop() {
+  [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]] || return 0
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  "$WINESERVER" -w >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+  unset WINEPREFIX
+}
