@@ -9,6 +9,7 @@
 #include "game/word_list.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
+#include "ui/data_folder.h"
 #include "ui/message_box.h"
 #include "ui/play_area.h"
 #include "ui/sounds.h"
@@ -195,14 +196,8 @@ void TForm1::align_panels() {
 }
 
 void TForm1::FormShow() {
-#ifdef _WIN32
-    const QString exe = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-    state_.data_folder = game::windows_data_folder(ui::to_cp1252(exe));
-    const QString folder = ui::from_cp1252(state_.data_folder);
-#else
-    const QString folder = QDir::homePath() + QStringLiteral("/brv/");
+    const QString folder = ui::data_folder();
     state_.data_folder = ui::to_cp1252(folder);
-#endif
     if (!game::prepare_data_folder(ui::to_path(folder))) {
         ui::message_beep(ui::Beep::Error);
         ui::error_box(data_folder_failed);

@@ -42,14 +42,21 @@ void setup_application(QApplication& app) {
     app.setApplicationVersion(QStringLiteral(BRV_VERSION));
     app.setDesktopFileName(QStringLiteral(BRV_APP_ID));
     app.setWindowIcon(program_icon());
-    // Fontconfig resolves "Comic Sans MS" and "Arial" by itself; the old Windows bitmap font
-    // would otherwise come out as a much wider face.
+    // Close faces for the systems that lack the Windows fonts (a substitute is used only where
+    // the font itself is missing): the old Windows bitmap font would otherwise come out as a
+    // much wider face, and without Fontconfig (wine) the others as a serif.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     avoid_fixed_pitch(nullptr);
     avoid_fixed_pitch("QMessageBox");
-    // Qt's own dialogs (the file-open dialog) speak French like the rest of the program.
+    // Qt's own dialogs (the file-open dialog) speak French like the rest of the program: the
+    // translation is built in, else the system's.
     auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+    const QLocale french(QLocale::French);
+    if (translator->load(french, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QStringLiteral(":/translations")) ||
+        translator->load(french, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
 }

@@ -4,6 +4,7 @@
 #pragma once
 // What the window tests share: a temporary home folder, a record of the sounds played, and
 // text helpers.
+#include "ui/data_folder.h"
 #include "ui/sounds.h"
 #include "ui/text.h"
 
@@ -20,11 +21,18 @@
 #include <functional>
 #include <string>
 
-// Points HOME at a fresh temporary folder for the object's life.
+// Points HOME, and the data folder inside it, at a fresh temporary folder for the object's
+// life.
 class TempHome {
   public:
-    TempHome() : old_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
-    ~TempHome() { qputenv("HOME", old_); }
+    TempHome() : old_(qgetenv("HOME")) {
+        qputenv("HOME", dir_.path().toLocal8Bit());
+        ui::set_data_folder_override(dir_.filePath(QStringLiteral("brv")));
+    }
+    ~TempHome() {
+        ui::set_data_folder_override({});
+        qputenv("HOME", old_);
+    }
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.filePath(name); }
     QString paramsFile() const { return dir_.filePath(QStringLiteral("brv/params")); }
