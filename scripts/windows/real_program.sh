@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brivane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows program under wine, started from D:\jeux\brv.exe on a drive D: of its own: the
+# rules window, the damaged-file box, the game window and the default parameters written to
+# D:\brv\params. Needs WINEPREFIX (with a wineserver running) and DISPLAY.
+# Usage: real_program.sh path/to/brv.exe [screenshot.png]
+set -euo pipefail
+exe=$1
+screenshot=${2:-}
+WINE=/usr/lib/wine/wine64
+drive=$(mktemp -d)
+pid=
+cleanup() {
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+  rm -f "$WINEPREFIX/dosdevices/d:"
+  rm -rf "$drive"
+}
+trap cleanup EXIT
+mkdir "$drive/jeux"
+cp "$exe" "$drive/jeux/brv.exe"
+rm -f "$WINEPREFIX/dosdevices/d:"
+ln -s "$drive" "$WINEPREFIX/dosdevices/d:"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# The id of the shown window whose title matches the pattern, once it is there.
+wait_window() {
+  timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1 ||
+    fail "no window '$1'"
+}
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# Presses a key in the given window.
+key() {
+  sleep 0.5
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool key "$2"
+}
+
+rules='^Brivane n.{1,2}1 - R.{1,2}gles$'
+game='^Brivane n.{1,2}1$'
+default_params=$(printf '1000\r\n150\r\n3\r\n50\r\nListe par d\xe9faut\r\n' | od -An -tx1)
+
+echo "first run from D:\\jeux: rules window, damaged-file box, game window, default parameters"
+(cd "$drive/jeux" && exec "$WINE" 'D:\jeux\brv.exe' >/dev/null 2>&1) & pid=$!
+window=$(wait_window "$rules")
+visible "$game" && fail "the game window came before the rules window"
+[[ -e $drive/brv/params ]] && fail "parameters written before the rules window closed"
+[[ -d $drive/brv ]] || fail "no data folder D:\\brv"
+key "$window" Return
+window=$(wait_window '^Erreur$')
+key "$window" Return
+window=$(wait_window "$game")
+[[ $(od -An -tx1 "$drive/brv/params") == "$default_params" ]] ||
+  fail "params: $(od -c "$drive/brv/params")"
+echo "D:\\brv\\params holds the defaults"
+if [[ -n $screenshot ]]; then
+  sleep 4 # a few words
+  import -window "$window" "$screenshot"
+  echo "screenshot: $screenshot"
+fi
