@@ -154,7 +154,8 @@ void TForm2::Button1Click() {
         OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
         OpenDialog1->setOption(QFileDialog::ReadOnly, false);
     }
-    OpenDialog1->selectFile(last_browsed_);
+    // Qt's own dialog takes "/" only: given "\" it would show the whole path as the name.
+    OpenDialog1->selectFile(QDir::fromNativeSeparators(last_browsed_));
     if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
         return;
     last_browsed_ = QDir::toNativeSeparators(OpenDialog1->selectedFiles().front());
