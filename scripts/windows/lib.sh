@@ -16,7 +16,7 @@ WINESERVER=/usr/lib/wine/wineserver
 WIN_CORE_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64)
 # And to build Qt and the whole program.
 WIN_FULL_PACKAGES=(dpkg-dev perl qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  fonts-comic-neue fonts-liberation2 icoutils zip xvfb xauth xdotool)
+  fonts-comic-neue fonts-liberation2 icoutils zip xvfb xauth xdotool imagemagick)
 
 # Built things that outlive the clone, keyed so that a change of inputs builds anew.
 WIN_CACHE=${BRV_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brivane-windows}

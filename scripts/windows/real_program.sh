@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program under wine, started from D:\jeux\brv.exe on a drive D: of its own: the
 # rules window, the damaged-file box, the game window and the default parameters written to
-# D:\brv\params. Needs WINEPREFIX (with a wineserver running) and DISPLAY.
+# D:\brv\params; then a game: words appear, and presses on them change the score line.
+# Needs WINEPREFIX (with a wineserver running) and DISPLAY.
 # Usage: real_program.sh path/to/brv.exe [screenshot.png]
 set -euo pipefail
 exe=$1
@@ -53,8 +54,25 @@ window=$(wait_window "$game")
 [[ $(od -An -tx1 "$drive/brv/params") == "$default_params" ]] ||
   fail "params: $(od -c "$drive/brv/params")"
 echo "D:\\brv\\params holds the defaults"
+
+echo "a game: words appear in the play area, presses on them change the score line"
+# The score line (Label12 at 112, 72 in the top panel) and the play area (from 161, 105).
+score_line() { import -window "$window" -crop 500x24+112+68 +repage rgb:- | md5sum; }
+play_area() { import -window "$window" -crop 600x470+165+110 +repage rgb:- | md5sum; }
+empty=$(play_area)
+sleep 4 # a few words, one a second
+[[ $(play_area) != "$empty" ]] || fail "no word appeared in the play area"
 if [[ -n $screenshot ]]; then
-  sleep 4 # a few words
   import -window "$window" "$screenshot"
   echo "screenshot: $screenshot"
 fi
+before=$(score_line)
+# Left presses all over the play area: each one on a word is an answer, right or wrong.
+for y in $(seq 115 15 575); do
+  for x in $(seq 170 30 760); do
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+  done
+  [[ $(score_line) != "$before" ]] && break
+done
+[[ $(score_line) != "$before" ]] || fail "the score line did not change"
+echo "the score line changed"
