@@ -30,11 +30,13 @@ wait_window() {
     fail "no window '$1'"
 }
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-# Presses a key in the given window.
+# Presses a key in the given window. Wine takes keys only in a window that a click has made
+# active, and then only sent to the window itself.
 key() {
   sleep 0.5
-  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-  xdotool key "$2"
+  xdotool mousemove --window "$1" 5 5 click 1
+  sleep 0.5
+  xdotool key --window "$1" "$2" 2>/dev/null
 }
 
 rules='^Brivane n.{1,2}1 - R.{1,2}gles$'
