@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <malloc.h>
 #include <random>
@@ -32,23 +33,40 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs `step` and the repaint it causes, flushed to the display; returns microseconds.
-template <typename Step> double timed(Step&& step) {
+// The time this thread has spent on the processor, in microseconds: the sound's own thread and
+// the other programs of a busy machine are not in it.
+double thread_cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+// What a step took, the repaint it causes included, flushed to the display.
+struct Cost {
+    double wall = 0; // microseconds
+    double cpu = 0;  // microseconds of this thread
+};
+
+template <typename Step> Cost timed(Step&& step) {
     const auto start = Clock::now();
+    const double cpu = thread_cpu_us();
     step();
     QApplication::processEvents();
     QApplication::sync();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    return {std::chrono::duration<double, std::micro>(Clock::now() - start).count(),
+            thread_cpu_us() - cpu};
+}
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
 }
 
 struct Figures {
-    std::vector<double> samples;
-    void add(double v) { samples.push_back(v); }
-    double min() const { return *std::min_element(samples.begin(), samples.end()); }
-    double median() const {
-        std::vector<double> v = samples;
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
+    std::vector<double> wall, cpu;
+    void add(Cost c) {
+        wall.push_back(c.wall);
+        cpu.push_back(c.cpu);
     }
 };
 
@@ -90,12 +108,12 @@ class Game {
     }
     std::size_t labels() const { return form_.words().size(); }
 
-    double tick() {
+    Cost tick() {
         return timed([&] { form_.Timer1Timer(); });
     }
 
     // A left press on a word at random among those that show, at a point where it is on top.
-    double answer() {
+    Cost answer() {
         const auto& pile = form_.words();
         std::vector<game::WordPile::Index> shown;
         for (std::size_t i = 0; i < pile.labels().size(); ++i)
@@ -110,11 +128,11 @@ class Game {
                 continue;
             return timed([&] { QTest::mouseClick(form_.Panel3, Qt::LeftButton, {}, at); });
         }
-        return -1;
+        return {};
     }
 
     double new_game() {
-        const double t = timed([&] { form_.Button3->click(); });
+        const double t = timed([&] { form_.Button3->click(); }).wall;
         form_.Timer1->stop();
         return t;
     }
@@ -175,16 +193,23 @@ int main(int argc, char* argv[]) {
 
     std::printf("platform %s, %d rounds, the two games measured in turns\n",
                 qPrintable(QGuiApplication::platformName()), rounds);
-    std::printf("                            min        median\n");
+    std::printf("                        wall clock            this thread's processor time\n");
+    std::printf("                        min       median      min       median\n");
     auto row = [](const char* what, const Figures& f) {
-        std::printf("%-22s %9.1f us %9.1f us\n", what, f.min(), f.median());
+        std::printf("%-22s %7.1f us %7.1f us %7.1f us %7.1f us\n", what,
+                    *std::min_element(f.wall.begin(), f.wall.end()), median(f.wall),
+                    *std::min_element(f.cpu.begin(), f.cpu.end()), median(f.cpu));
     };
     row("tick at 80-120 words", tick_few);
     row("tick at 9700-10000", tick_many);
     row("answer at 80-120", answer_few);
     row("answer at 9700-10000", answer_many);
-    std::printf("ratio 10000 / 100: tick %.2f, answer %.2f (medians)\n",
-                tick_many.median() / tick_few.median(), answer_many.median() / answer_few.median());
+    std::printf("ratio 10000 / 100 of the medians: tick %.2f (processor %.2f), answer %.2f "
+                "(processor %.2f)\n",
+                median(tick_many.wall) / median(tick_few.wall),
+                median(tick_many.cpu) / median(tick_few.cpu),
+                median(answer_many.wall) / median(answer_few.wall),
+                median(answer_many.cpu) / median(answer_few.cpu));
     std::printf("new game removing %zu labels %9.1f us; with none %9.1f us\n", piled, new_game_full,
                 new_game_empty);
     std::printf("memory per word label: heap (mmapped blocks included) %.0f B, resident %.0f B\n",

@@ -51,7 +51,27 @@ WordPile::Index WordPile::add(std::string name, std::string caption, Rect box) {
     const Index index = labels_.size();
     by_name_.try_emplace(lower_ascii(name), index);
     labels_.push_back({std::move(name), std::move(caption), box, true, false});
+    index_cells(index);
     return index;
+}
+
+WordPile::CellSpan WordPile::cells_of(const Rect& r) {
+    auto cell = [](std::int64_t at) {
+        const std::int64_t c = at < 0 ? 0 : at / cell_size;
+        return static_cast<std::int32_t>(std::min<std::int64_t>(c, grid_cells - 1));
+    };
+    const std::int64_t right = std::max<std::int64_t>(r.left, std::int64_t(r.left) + r.width - 1);
+    const std::int64_t bottom = std::max<std::int64_t>(r.top, std::int64_t(r.top) + r.height - 1);
+    return {cell(r.left), cell(r.top), cell(right), cell(bottom)};
+}
+
+void WordPile::index_cells(Index i) {
+    if (cells_.empty())
+        cells_.resize(grid_cells * grid_cells);
+    const CellSpan span = cells_of(labels_[i].box);
+    for (std::int32_t y = span.top; y <= span.bottom; ++y)
+        for (std::int32_t x = span.left; x <= span.right; ++x)
+            cells_[y * grid_cells + x].push_back(static_cast<std::uint32_t>(i));
 }
 
 WordPile::Index WordPile::find(std::string_view name) const {
@@ -77,14 +97,21 @@ void WordPile::compact() {
     std::erase_if(labels_, [](const WordLabel& l) { return l.destroyed; });
     destroyed_ = 0;
     by_name_.clear();
-    for (Index i = 0; i < labels_.size(); ++i)
+    cells_.clear();
+    for (Index i = 0; i < labels_.size(); ++i) {
         by_name_.try_emplace(lower_ascii(labels_[i].name), i);
+        index_cells(i);
+    }
 }
 
 WordPile::Index WordPile::top_at(std::int32_t x, std::int32_t y) const {
-    for (Index i = labels_.size(); i-- > 0;)
-        if (labels_[i].visible && labels_[i].box.contains(x, y))
-            return i;
+    if (cells_.empty())
+        return none;
+    const CellSpan span = cells_of({x, y, 1, 1});
+    const auto& cell = cells_[span.top * grid_cells + span.left];
+    for (auto it = cell.rbegin(); it != cell.rend(); ++it)
+        if (labels_[*it].visible && labels_[*it].box.contains(x, y))
+            return *it;
     return none;
 }
 
@@ -92,7 +119,33 @@ std::vector<WordPile::Index> WordPile::painting(const Rect& area) const {
     std::vector<Index> found;
     std::vector<Rect> uncovered{area};
     std::vector<Rect> next;
-    for (Index i = labels_.size(); i-- > 0 && !uncovered.empty();) {
+    if (cells_.empty())
+        return found;
+    // The labels of the cells under `area`, top down: the cells' lists merged, as long as
+    // there are few of them; the whole pile for a large area.
+    const CellSpan span = cells_of(area);
+    const bool whole_pile = (span.right - span.left + 1) * (span.bottom - span.top + 1) > 16;
+    Index below = labels_.size();
+    std::vector<std::pair<const std::vector<std::uint32_t>*, std::size_t>> heads;
+    if (!whole_pile)
+        for (std::int32_t y = span.top; y <= span.bottom; ++y)
+            for (std::int32_t x = span.left; x <= span.right; ++x) {
+                const auto& cell = cells_[y * grid_cells + x];
+                heads.emplace_back(&cell, cell.size());
+            }
+    auto next_down = [&]() -> Index {
+        if (whole_pile)
+            return below == 0 ? none : --below;
+        Index top = none;
+        for (const auto& [cell, left] : heads)
+            if (left > 0 && (top == none || (*cell)[left - 1] > top))
+                top = (*cell)[left - 1];
+        for (auto& [cell, left] : heads)
+            while (left > 0 && (*cell)[left - 1] == top)
+                --left;
+        return top;
+    };
+    for (Index i = next_down(); i != none && !uncovered.empty(); i = next_down()) {
         const WordLabel& label = labels_[i];
         if (!label.visible || !label.box.intersects(area))
             continue;

@@ -73,6 +73,18 @@ class WordPile {
 
   private:
     void compact();
+    void index_cells(Index i);
+    // The cells of the grid that `r` touches, as first and last columns and rows.
+    struct CellSpan {
+        std::int32_t left, top, right, bottom;
+    };
+    static CellSpan cells_of(const Rect& r);
+
+    // A grid over the play area: each cell lists, bottom to top, the labels whose box touches
+    // it, so that finding the labels at a place does not go through the whole pile. Places
+    // beyond the grid fall in its edge cells.
+    static constexpr std::int32_t cell_size = 32, grid_cells = 64;
+    std::vector<std::vector<std::uint32_t>> cells_;
 
     std::vector<WordLabel> labels_;
     std::unordered_map<std::string, Index> by_name_; // lower-case name -> index
