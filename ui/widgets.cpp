@@ -70,8 +70,10 @@ QFont window_font() {
 }
 
 QIcon program_icon() {
+    // Title bars and task bars use these; the X11 window icon carries every size for every window,
+    // so the large ones (in the icon theme for the menus) would only slow each window's start.
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/brv-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -50,7 +50,7 @@ stray=$(grep -v -e '^/usr/$' -e '^/usr/bin/' -e '^/usr/share/' <<<"$files" || tr
 # The libraries (from the binary's own needs) and what they do not bring.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 libc6 qt6-qpa-plugins \
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libcanberra0 libasound2 libc6 qt6-qpa-plugins \
   fonts-comic-neue fonts-liberation2 sound-theme-freedesktop; do
   grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
