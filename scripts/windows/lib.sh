@@ -51,6 +51,9 @@ build_gtest() {
 # Sets WINEPREFIX and WINEDEBUG; stop it with wine_stop.
 wine_start() {
   export WINEPREFIX WINEDEBUG=-all
+  # Wine turns Windows file names into Unix ones in the locale's character set: without a UTF-8
+  # locale (a bare "env -i", a minimal system) a name such as "élèves.txt" cannot be opened.
+  export LC_ALL=C.UTF-8
   WINEPREFIX=$(mktemp -d /tmp/brv-wine.XXXXXX)
   # Wine's own helpers keep inherited outputs open: start the server apart from any pipe.
   "$WINESERVER" -p </dev/null >/dev/null 2>&1
