@@ -100,20 +100,20 @@ inline QByteArray defaultParams() {
 // Like QTEST_MAIN, but runs the tests from inside the application's event loop, where the
 // program's own handlers run, so that its requests to end reach a QuitWatch; any such request
 // outside a QuitWatch is held back as well.
-#define BRV_MAIN_IN_EVENT_LOOP(TestObject)                                                  \
-    int main(int argc, char* argv[]) {                                                     \
-        QApplication app(argc, argv);                                                      \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                           \
-        QApplication::setQuitOnLastWindowClosed(false);                                    \
-        QuitWatch unexpected;                                                              \
-        TestObject tc;                                                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                                                         \
-        int result = 1;                                                                    \
-        QTimer::singleShot(0, &app, [&] {                                                  \
-            result = QTest::qExec(&tc, argc, argv);                                        \
-            QCoreApplication::instance()->removeEventFilter(&unexpected);                  \
-            QCoreApplication::exit(result);                                                \
-        });                                                                                \
-        app.exec();                                                                        \
-        return result;                                                                     \
+#define BRV_MAIN_IN_EVENT_LOOP(TestObject)                                                         \
+    int main(int argc, char* argv[]) {                                                             \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        QApplication::setQuitOnLastWindowClosed(false);                                            \
+        QuitWatch unexpected;                                                                      \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        int result = 1;                                                                            \
+        QTimer::singleShot(0, &app, [&] {                                                          \
+            result = QTest::qExec(&tc, argc, argv);                                                \
+            QCoreApplication::instance()->removeEventFilter(&unexpected);                          \
+            QCoreApplication::exit(result);                                                        \
+        });                                                                                        \
+        app.exec();                                                                                \
+        return result;                                                                             \
     }

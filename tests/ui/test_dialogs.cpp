@@ -248,7 +248,7 @@ class DialogsTest : public QObject {
         Params p;
         p.write(defaultParams());
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); // answerable here
-        QVERIFY(p.form.findChildren<QFileDialog*>().isEmpty()); // made on the first click only
+        QVERIFY(p.form.findChildren<QFileDialog*>().isEmpty());      // made on the first click only
         const QString chosen = p.home.file(QString::fromUtf8("mes mots é.txt"));
         QString first_start = "unset", second_start = "unset";
         auto browse = [&](QString& start, bool confirm) {
