@@ -9,19 +9,17 @@ endif()
 include(GNUInstallDirs)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/brivane)
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/copyright" DESTINATION ${doc_dir})
-# Debian keeps a package's change log compressed beside its copyright file.
-set(changelog_gz "${PROJECT_BINARY_DIR}/changelog.gz")
-add_custom_command(OUTPUT "${changelog_gz}"
-  COMMAND gzip -n -9 -c "${PROJECT_SOURCE_DIR}/packaging/changelog" > "${changelog_gz}"
-  DEPENDS "${PROJECT_SOURCE_DIR}/packaging/changelog" VERBATIM)
-add_custom_target(changelog ALL DEPENDS "${changelog_gz}")
-install(FILES "${changelog_gz}" DESTINATION ${doc_dir})
-set(manual_gz "${PROJECT_BINARY_DIR}/brv.6.gz")
-add_custom_command(OUTPUT "${manual_gz}"
-  COMMAND gzip -n -9 -c "${PROJECT_SOURCE_DIR}/packaging/brv.6" > "${manual_gz}"
-  DEPENDS "${PROJECT_SOURCE_DIR}/packaging/brv.6" VERBATIM)
-add_custom_target(manual ALL DEPENDS "${manual_gz}")
-install(FILES "${manual_gz}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Installs packaging/NAME gzipped, as Debian keeps change logs and manual pages.
+function(brv_install_gzipped name destination)
+  set(out "${PROJECT_BINARY_DIR}/${name}.gz")
+  add_custom_command(OUTPUT "${out}"
+    COMMAND gzip -n -9 -c "${PROJECT_SOURCE_DIR}/packaging/${name}" > "${out}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/packaging/${name}" VERBATIM)
+  add_custom_target(gzip_${name} ALL DEPENDS "${out}")
+  install(FILES "${out}" DESTINATION ${destination})
+endfunction()
+brv_install_gzipped(changelog ${doc_dir})
+brv_install_gzipped(brv.6 ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brivane)

@@ -3,6 +3,7 @@
 
 // The game window: its layout, the first show, and whole games played through its controls.
 #include "modal.h"
+#include "game_windows.h"
 #include "support.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -56,24 +57,7 @@ ModalScript::Action countingSounds(const BeepLog& log, int& played, ModalScript:
 }
 
 // The three windows on a temporary home folder, sounds recorded.
-struct Game {
-    TempHome home;
-    BeepLog log;
-    TForm1 form1;
-    TForm2 form2;
-    TForm4 form4;
-
-    Game() {
-        form1.setDialogs(&form2, &form4);
-        QDir(home.path()).mkdir("brv");
-    }
-    ~Game() { form1.Timer1->stop(); }
-
-    void writeParams(const QByteArray& bytes) { home.write("brv/params", bytes); }
-    QString writeWords(const QByteArray& bytes, const QString& name = "mots.txt") {
-        home.write(name, bytes);
-        return home.file(name);
-    }
+struct Game : GameWindows {
     // Params naming a word list of the home folder.
     QByteArray params(int interval, int words, int targets, int percent, const QString& list) {
         return QByteArray::number(interval) + "\r\n" + QByteArray::number(words) + "\r\n" +

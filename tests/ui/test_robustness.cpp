@@ -4,6 +4,7 @@
 // Bad files and a failed set-up, as a player meets them: boxes, never a hang, and no word
 // while there is no game.
 #include "modal.h"
+#include "game_windows.h"
 #include "support.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -29,24 +30,7 @@ const QString params_title = QString::fromUtf8("Brivane n°1 - Paramètres");
 const QString cannot_create = QString::fromUtf8("Impossible de créer le fichier ");
 
 // The three windows on a temporary home folder, sounds recorded.
-struct Game {
-    TempHome home;
-    BeepLog log;
-    TForm1 form1;
-    TForm2 form2;
-    TForm4 form4;
-
-    Game() {
-        form1.setDialogs(&form2, &form4);
-        QDir(home.path()).mkdir("brv");
-    }
-    ~Game() { form1.Timer1->stop(); }
-
-    void writeParams(const QByteArray& bytes) { home.write("brv/params", bytes); }
-    QString writeWords(const QByteArray& bytes, const QString& name = "mots.txt") {
-        home.write(name, bytes);
-        return home.file(name);
-    }
+struct Game : GameWindows {
     static QByteArray params(int targets, const QString& list) {
         return "1000\r\n20\r\n" + QByteArray::number(targets) + "\r\n50\r\n" +
                QByteArray(ui::to_cp1252(list).c_str()) + "\r\n";
