@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The game window: its layout, the first show, and whole games played through its controls.
-#include "modal.h"
 #include "game_windows.h"
+#include "modal.h"
 #include "support.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -3,8 +3,8 @@
 
 // Bad files and a failed set-up, as a player meets them: boxes, never a hang, and no word
 // while there is no game.
-#include "modal.h"
 #include "game_windows.h"
+#include "modal.h"
 #include "support.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
