@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Brivane 1: the program's start.
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
+#include "ui/game_window.h"
+#include "ui/parameters_dialog.h"
+#include "ui/rules_window.h"
 #include "ui/widgets.h"
 
 #include <QApplication>

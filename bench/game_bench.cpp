@@ -10,7 +10,7 @@
 // both). Sounds take the program's real path (libcanberra on ALSA), into ALSA's null device.
 // The player's home and the working folder are fresh temporary folders.
 #include "support.h"
-#include "ui/Unit1.h"
+#include "ui/game_window.h"
 #include "ui/play_area.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #pragma once
 // The three windows of the program on a temporary home folder, sounds recorded.
 #include "support.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
+#include "ui/game_window.h"
+#include "ui/parameters_dialog.h"
+#include "ui/rules_window.h"
 
 #include <QDir>
 

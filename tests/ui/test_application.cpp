@@ -5,10 +5,10 @@
 // stay proportional on a system whose default face is a monospace one.
 #include "modal.h"
 #include "support.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
+#include "ui/game_window.h"
 #include "ui/message_box.h"
+#include "ui/parameters_dialog.h"
+#include "ui/rules_window.h"
 #include "ui/widgets.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 // The parameters dialog and the rules window.
 #include "modal.h"
 #include "support.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
 #include "ui/number_field.h"
+#include "ui/parameters_dialog.h"
+#include "ui/rules_window.h"
 #include "ui/widgets.h"
 
 #include <QFileDialog>

@@ -5,11 +5,11 @@
 #include "game_windows.h"
 #include "modal.h"
 #include "support.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
+#include "ui/game_window.h"
 #include "ui/number_field.h"
+#include "ui/parameters_dialog.h"
 #include "ui/play_area.h"
+#include "ui/rules_window.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

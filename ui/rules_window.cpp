@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brivane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/Unit4.h"
+#include "ui/rules_window.h"
 
 #include "data/data.h"
 #include "ui/text.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brivane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/Unit2.h"
+#include "ui/parameters_dialog.h"
 
 #include "game/params.h"
 #include "ui/message_box.h"

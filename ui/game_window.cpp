@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Brivane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/Unit1.h"
+#include "ui/game_window.h"
 
 #include "game/params.h"
 #include "game/paths.h"
 #include "game/text.h"
 #include "game/word_list.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
 #include "ui/data_folder.h"
 #include "ui/message_box.h"
+#include "ui/parameters_dialog.h"
 #include "ui/play_area.h"
+#include "ui/rules_window.h"
 #include "ui/sounds.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
