@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdint>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -72,9 +74,14 @@ class Canberra {
     }
 
   private:
+    // Each sound cuts the one still playing, as a new system beep does: a quick answer is
+    // heard at once instead of piling up behind the chime of the answer before.
     int play_on_context(const char* event_id) {
-        return ca_context_play(context_, 0, CA_PROP_EVENT_ID, event_id, nullptr);
+        ca_context_cancel(context_, sound_id);
+        return ca_context_play(context_, sound_id, CA_PROP_EVENT_ID, event_id, nullptr);
     }
+
+    static constexpr std::uint32_t sound_id = 1;
 
     bool open(const char* driver) {
         close();

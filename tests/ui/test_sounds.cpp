@@ -1,70 +1,123 @@
 // SPDX-FileCopyrightText: 2026 The Brivane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The sounds as they leave the program: ALSA is pointed, through the temporary home folder's
-// .asoundrc, at a file, and what it writes there is what a player would hear. Each case runs
-// in its own process (see CMakeLists.txt): the sound device is chosen once per run.
+// The sounds as they leave the program. ALSA is pointed, through the temporary home folder's
+// .asoundrc, at a sound card that plays in real time and writes down what it played and when
+// (sound_card.cpp): what it writes is what a player would hear. Each case runs in its own
+// process (see CMakeLists.txt): the sound device is chosen once per run.
+#include "modal.h"
 #include "support.h"
+#include "ui/game_window.h"
+#include "ui/parameters_dialog.h"
+#include "ui/play_area.h"
+#include "ui/rules_window.h"
 #include "ui/sounds.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QtTest>
+
+#include <chrono>
 
 #include <unistd.h>
 
 namespace {
 
-// What ALSA plays, written as a WAV file, with nothing else to play it on.
-QByteArray capture_to(const QString& wav) {
-    return QByteArray("pcm.!default { type file slave.pcm \"null\" file \"") + wav.toLocal8Bit() +
-           "\" format \"wav\" }\n";
+qint64 now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-struct Sound {
-    int rate = 0, channels = 0, bits = 0;
-    QByteArray samples;
-    double seconds() const {
-        return rate && channels && bits ? double(samples.size()) / (rate * channels * bits / 8) : 0;
-    }
-    // The loudest sample, as a share of full scale (16-bit sound).
+// The test sound card as the default device.
+QByteArray sound_card_at(const QString& capture) {
+    return QByteArray("pcm_type.brv_card { lib \"" BRV_SOUND_CARD "\" }\n"
+                      "pcm.!default { type brv_card file \"") +
+           capture.toLocal8Bit() + "\" }\n";
+}
+
+// One sound as the card played it.
+struct Played {
+    int rate = 0, channels = 0;
+    qint64 first_ns = 0, end_ns = 0; // when it was first heard, and when it fell silent
+    QByteArray samples;              // 16-bit, as played, silences left out
+
+    qint64 frames() const { return channels ? samples.size() / (2 * channels) : 0; }
+    double seconds() const { return rate ? double(frames()) / rate : 0; }
+    // The loudest sample, as a share of full scale.
     double peak() const {
         int most = 0;
-        for (qsizetype i = 0; i + 1 < samples.size(); i += 2) {
-            const auto s = qint16(quint8(samples[i]) | quint8(samples[i + 1]) << 8);
-            most = std::max(most, std::abs(int(s)));
-        }
+        const auto* s = reinterpret_cast<const qint16*>(samples.constData());
+        for (qsizetype i = 0; i < samples.size() / 2; ++i)
+            most = std::max(most, std::abs(int(s[i])));
         return most / 32768.0;
     }
 };
 
-// Waits until the capture file stops growing, then reads it.
-Sound wait_for_sound(const QString& wav) {
-    qint64 last = -1;
-    QElapsedTimer since;
-    since.start();
+// What the card has played so far, one entry a sound, in the order the sounds were opened.
+QList<Played> played(const QString& capture) {
+    const QFileInfo where(capture);
+    auto files =
+        QDir(where.path()).entryInfoList({where.fileName() + "-*.snd"}, QDir::Files, QDir::Time);
+    std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.completeBaseName().section('-', -1).toInt() <
+               b.completeBaseName().section('-', -1).toInt();
+    });
+    QList<Played> out;
+    for (const QFileInfo& info : files) {
+        QFile f(info.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray all = f.readAll();
+        Played p;
+        qsizetype at = 0;
+        auto take = [&](auto& value) {
+            if (at + qsizetype(sizeof value) > all.size())
+                return false;
+            std::memcpy(&value, all.constData() + at, sizeof value);
+            at += sizeof value;
+            return true;
+        };
+        quint32 rate = 0, channels = 0;
+        if (!take(rate) || !take(channels) || rate == 0 || channels == 0)
+            continue;
+        p.rate = int(rate);
+        p.channels = int(channels);
+        qint64 start = 0;
+        quint32 count = 0;
+        while (take(start) && take(count)) {
+            const qsizetype bytes = qsizetype(count) * 2 * channels;
+            if (at + bytes > all.size())
+                break;
+            if (p.samples.isEmpty())
+                p.first_ns = start;
+            p.end_ns = start + qint64(count) * 1'000'000'000 / rate;
+            p.samples.append(all.constData() + at, bytes);
+            at += bytes;
+        }
+        out.append(p);
+    }
+    return out;
+}
+
+// Waits until `count` sounds have been played through and the card has been quiet a while.
+QList<Played> wait_for_sounds(const QString& capture, int count) {
+    QList<Played> sounds;
+    qint64 quiet_since = now_ns();
+    qint64 last_end = -1;
     (void)QTest::qWaitFor(
         [&] {
-            const qint64 now = QFileInfo(wav).size();
-            if (now != last) {
-                last = now;
-                since.restart();
+            sounds = played(capture);
+            const qint64 end = sounds.isEmpty() ? 0 : sounds.back().end_ns;
+            if (end != last_end) {
+                last_end = end;
+                quiet_since = now_ns();
             }
-            return last > 44 && since.elapsed() > 500;
+            return sounds.size() >= count && now_ns() - quiet_since > 400'000'000;
         },
         10000);
-    QFile f(wav);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = f.readAll();
-    auto u16 = [&](int at) { return quint8(all[at]) | quint8(all[at + 1]) << 8; };
-    auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
-    Sound s;
-    if (all.size() < 44 || !all.startsWith("RIFF"))
-        return s;
-    s.channels = u16(22);
-    s.rate = int(u32(24));
-    s.bits = u16(34);
-    s.samples = all.mid(44);
-    return s;
+    return sounds;
 }
 
 // Sends what the program writes on stderr to a file for the object's life.
@@ -89,24 +142,97 @@ class StderrCapture {
 class SoundsTest : public QObject {
     Q_OBJECT
   private slots:
-    // A right answer (and the end of a game, which plays the same sound) is a clear sound of
-    // its own, not the error sound and not a short tick.
-    void right_and_wrong_are_heard() {
+    // A right answer (and the end of a game, which plays the same sound) is a clear chime of
+    // its own, a second long; a wrong answer is the short error sound. Each is told by its
+    // length, so that they cannot be swapped unheard.
+    void right_and_wrong_are_told_apart() {
         TempHome home;
-        const QString wav = home.file("played.wav");
-        home.write(".asoundrc", capture_to(wav));
+        const QString capture = home.file("card");
+        home.write(".asoundrc", sound_card_at(capture));
 
         ui::message_beep(ui::Beep::Information);
-        const Sound right = wait_for_sound(wav);
-        QFile::remove(wav);
+        QCOMPARE(wait_for_sounds(capture, 1).size(), 1);
         ui::message_beep(ui::Beep::Error);
-        const Sound wrong = wait_for_sound(wav);
+        const QList<Played> sounds = wait_for_sounds(capture, 2);
+        QCOMPARE(sounds.size(), 2);
+        const Played& right = sounds[0];
+        const Played& wrong = sounds[1];
 
-        QCOMPARE(right.bits, 16);
-        QVERIFY2(right.seconds() >= 0.3, qPrintable(QString::number(right.seconds())));
+        QVERIFY2(right.seconds() > 1.0 && right.seconds() < 1.2,
+                 qPrintable(QString::number(right.seconds())));
         QVERIFY2(right.peak() >= 0.1, qPrintable(QString::number(right.peak())));
-        QVERIFY2(wrong.seconds() >= 0.3, qPrintable(QString::number(wrong.seconds())));
-        QVERIFY(right.samples != wrong.samples);
+        QVERIFY2(wrong.seconds() > 0.4 && wrong.seconds() < 0.6,
+                 qPrintable(QString::number(wrong.seconds())));
+        QVERIFY2(wrong.peak() >= 0.05, qPrintable(QString::number(wrong.peak())));
+    }
+
+    // Two answers given 100 ms apart: the second answer's sound is heard at once, and the
+    // first answer's chime stops there instead of ringing on under it.
+    void each_answer_is_heard_at_once() {
+        TempHome home;
+        const QString capture = home.file("card");
+        home.write(".asoundrc", sound_card_at(capture));
+        QDir(home.path()).mkdir("brv");
+        // One target word, "un", and a list in which every word is it: every word shown is a
+        // target, so a left press is right and a right press is wrong.
+        home.write("mots.txt", "un\r\nun\r\n");
+        home.write("brv/params",
+                   "10000\r\n10\r\n1\r\n100\r\n" +
+                       QByteArray::fromStdString(ui::to_cp1252(home.file("mots.txt"))) + "\r\n");
+        TForm1 form1;
+        TForm2 form2;
+        TForm4 form4;
+        form1.setDialogs(&form2, &form4);
+        {
+            ModalScript script;
+            script.then(ModalScript::click("OK"));
+            form1.show();
+            QVERIFY(script.done());
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&form1));
+        QCOMPARE(form1.Label1->text(), QString("un"));
+        for (int i = 0; i < 2; ++i) {
+            QTimerEvent tick(form1.Timer1->timerId());
+            QCoreApplication::sendEvent(form1.Timer1, &tick);
+        }
+        QCOMPARE(form1.words().size(), 2u);
+        auto centre = [&](std::size_t i) {
+            const game::Rect& b = form1.words()[i].box;
+            return QPoint(b.left + b.width / 2, b.top + b.height / 2);
+        };
+        // The sound library opens its device and theme at the first sound: a sound before the
+        // game's, so that the answers meet it ready, as they do in a game.
+        ui::message_beep(ui::Beep::Default);
+        QCOMPARE(wait_for_sounds(capture, 1).size(), 1);
+
+        QTest::mouseClick(form1.Panel3, Qt::LeftButton, {}, centre(0)); // right: the chime
+        QTest::qWait(100);
+        const qint64 second_press = now_ns();
+        QTest::mouseClick(form1.Panel3, Qt::RightButton, {}, centre(1)); // wrong
+        QCOMPARE(form1.Label12->text(),
+                 QString::fromUtf8("Réponses justes : 1 Réponses fausses : 1 Score : 0/20"));
+
+        const QList<Played> sounds = wait_for_sounds(capture, 3);
+        QCOMPARE(sounds.size(), 3);
+        const Played& chime = sounds[1];
+        const Played& error = sounds[2];
+        const double start_ms = (error.first_ns - second_press) / 1e6;
+        QVERIFY2(start_ms < 50,
+                 qPrintable(QString("the second sound began %1 ms after its press").arg(start_ms)));
+        QVERIFY2(error.seconds() > 0.4 && error.seconds() < 0.6,
+                 qPrintable(QString::number(error.seconds())));
+        // The chime was cut where the second sound began. The sound library stops a sound
+        // between two of its writes to the card (16 KiB, 93 ms of this sound), not within one.
+        const double overlap_ms = (chime.end_ns - error.first_ns) / 1e6;
+        QVERIFY2(overlap_ms < 150,
+                 qPrintable(QString("the first sound went on %1 ms under the second, %2 s in all")
+                                .arg(overlap_ms)
+                                .arg(chime.seconds())));
+        QVERIFY2(chime.seconds() < 0.35, qPrintable(QString::number(chime.seconds())));
+        qInfo("second sound %.1f ms after its press; first sound cut %.1f ms after that, %.3f s "
+              "heard",
+              start_ms, overlap_ms, chime.seconds());
+        form1.Timer1->stop();
     }
 
     // Without a sound card nothing lands on the terminal, and the missing device is not tried
@@ -124,11 +250,11 @@ class SoundsTest : public QObject {
         }
         QCOMPARE(home.read("stderr.txt"), QByteArray());
 
-        const QString wav = home.file("played.wav");
-        home.write(".asoundrc", capture_to(wav));
+        const QString capture = home.file("card");
+        home.write(".asoundrc", sound_card_at(capture));
         ui::message_beep(ui::Beep::Information);
         QTest::qWait(1000);
-        QVERIFY(!QFileInfo::exists(wav));
+        QVERIFY(played(capture).isEmpty());
     }
 };
 
