@@ -200,11 +200,6 @@ class SoundsTest : public QObject {
             const game::Rect& b = form1.words()[i].box;
             return QPoint(b.left + b.width / 2, b.top + b.height / 2);
         };
-        // The sound library opens its device and theme at the first sound: a sound before the
-        // game's, so that the answers meet it ready, as they do in a game.
-        ui::message_beep(ui::Beep::Default);
-        QCOMPARE(wait_for_sounds(capture, 1).size(), 1);
-
         QTest::mouseClick(form1.Panel3, Qt::LeftButton, {}, centre(0)); // right: the chime
         QTest::qWait(100);
         const qint64 second_press = now_ns();
@@ -212,10 +207,10 @@ class SoundsTest : public QObject {
         QCOMPARE(form1.Label12->text(),
                  QString::fromUtf8("Réponses justes : 1 Réponses fausses : 1 Score : 0/20"));
 
-        const QList<Played> sounds = wait_for_sounds(capture, 3);
-        QCOMPARE(sounds.size(), 3);
-        const Played& chime = sounds[1];
-        const Played& error = sounds[2];
+        const QList<Played> sounds = wait_for_sounds(capture, 2);
+        QCOMPARE(sounds.size(), 2);
+        const Played& chime = sounds[0];
+        const Played& error = sounds[1];
         const double start_ms = (error.first_ns - second_press) / 1e6;
         QVERIFY2(start_ms < 50,
                  qPrintable(QString("the second sound began %1 ms after its press").arg(start_ms)));
