@@ -4,6 +4,7 @@
 // The game window: its layout, the first show, and whole games played through its controls.
 #include "game_windows.h"
 #include "modal.h"
+#include "screen.h"
 #include "support.h"
 #include "ui/game_window.h"
 #include "ui/number_field.h"
@@ -402,6 +403,39 @@ class GameWindowTest : public QObject {
         QVERIFY(g.form1.Timer1->isActive());
         g.tick();
         QCOMPARE(QString::fromStdString(g.word(0).name), QString("l1"));
+    }
+
+    void a_word_answers_on_every_letter_data() {
+        QTest::addColumn<bool>("last"); // pressed on its last letter, or on its first
+        QTest::newRow("first letter") << false;
+        QTest::newRow("last letter") << true;
+    }
+
+    // A long word answers a press wherever its letters are drawn, its right end as well as
+    // its left.
+    void a_word_answers_on_every_letter() {
+        QFETCH(bool, last);
+        Game g;
+        g.writeParams(g.params(10000, 2, 1, 100, g.writeWords("anticonstitutionnellement\r\n")));
+        g.show(5);
+        g.tick();
+        const auto& box = g.word(0).box;
+        QVERIFY2(box.width > 5 * 32, qPrintable(QString::number(box.width))); // many cells wide
+        const QList<QPoint> letters = ink(
+            *g.form1.Panel3, {box.left, box.top, box.width, box.height}, QColor(0xFF, 0xFF, 0x00));
+        QVERIFY(!letters.isEmpty());
+        const QPoint at =
+            *std::max_element(letters.begin(), letters.end(), [last](QPoint a, QPoint b) {
+                return last ? a.x() < b.x() : a.x() > b.x();
+            });
+        QVERIFY2(last ? at.x() > box.left + box.width - 20 : at.x() < box.left + 20,
+                 qPrintable(QString("%1 in %2+%3").arg(at.x()).arg(box.left).arg(box.width)));
+        QTest::mouseClick(g.form1.Panel3, Qt::LeftButton, {}, at);
+        QCOMPARE(g.scoreLine(), score(1, 0, 10));
+        QVERIFY(!g.word(0).visible);
+        QVERIFY(ink(*g.form1.Panel3, {box.left, box.top, box.width, box.height},
+                    QColor(0xFF, 0xFF, 0x00))
+                    .isEmpty()); // gone from the screen too
     }
 
     void declining_another_game_ends_it_data() {

@@ -5,6 +5,7 @@
 // ordinary label. Run with QT_SCALE_FACTOR=2: on a high-resolution screen a word is drawn with
 // the screen's own pixels, as sharp as the label.
 #include "game/word_pile.h"
+#include "screen.h"
 #include "ui/play_area.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
@@ -13,10 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-QImage on_screen(QWidget& w) {
-    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 struct Area {
     QFont font{QStringLiteral("Comic Sans MS"), 16};
@@ -44,40 +41,9 @@ struct Area {
         QCoreApplication::processEvents();
     }
 
-    // How much the word at `box` differs from `word` in a plain label: the share of its pixels
-    // that differ noticeably, at the best of a few small shifts (the two may place their text a
-    // pixel apart).
+    // How much the word at `box` differs from `word` in a plain label.
     double mismatch(const QString& word, const game::Rect& box) {
-        QLabel label(word);
-        label.setFont(font);
-        ui::fill_background(&label, yellow);
-        label.adjustSize();
-        label.show();
-        if (!QTest::qWaitForWindowExposed(&label))
-            return 1;
-        const QImage expected = on_screen(label);
-        const qreal ratio = expected.devicePixelRatio();
-        const QImage drawn = on_screen(area).copy(
-            QRectF(QPointF(box.left, box.top) * ratio, QSizeF(box.width, box.height) * ratio)
-                .toRect());
-        if (drawn.size() != expected.size())
-            return 1;
-        double share = 1;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                int differing = 0;
-                for (int y = 2; y < drawn.height() - 2; ++y)
-                    for (int x = 2; x < drawn.width() - 2; ++x) {
-                        const QColor a = drawn.pixelColor(x + dx, y + dy);
-                        const QColor b = expected.pixelColor(x, y);
-                        if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                                std::abs(a.blue() - b.blue()) >
-                            48)
-                            ++differing;
-                    }
-                share = std::min(share, double(differing) / (drawn.width() * drawn.height()));
-            }
-        return share;
+        return ::mismatch(area, {box.left, box.top, box.width, box.height}, word, font, yellow);
     }
 };
 

@@ -5,10 +5,12 @@
 // while there is no game.
 #include "game_windows.h"
 #include "modal.h"
+#include "screen.h"
 #include "support.h"
 #include "ui/game_window.h"
 #include "ui/number_field.h"
 #include "ui/parameters_dialog.h"
+#include "ui/play_area.h"
 #include "ui/rules_window.h"
 
 #include <QClipboard>
@@ -189,6 +191,11 @@ class RobustnessTest : public QObject {
         g.form1.Timer1->stop();
         g.form1.Timer1Timer();
         QCOMPARE(ui::from_cp1252(g.form1.words()[0].caption), shown);
+        // The play area draws those letters, not what they would mean as markup.
+        const game::Rect& box = g.form1.words()[0].box;
+        const double share = mismatch(*g.form1.Panel3, {box.left, box.top, box.width, box.height},
+                                      shown, g.form1.Panel3->wordFont(), QColor(0xFF, 0xFF, 0x00));
+        QVERIFY2(share < 0.01, qPrintable(QString::number(share)));
     }
 
     // The list-name field holds one line: the line breaks of a paste are dropped where they
