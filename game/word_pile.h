@@ -7,6 +7,7 @@
 // hash table, the top label under a point is found from the top down, and a hidden label's place
 // is redrawn from only the labels that still show there.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,13 +32,14 @@ struct Rect {
                o.top < bottom();
     }
     Rect intersected(const Rect& o) const;
+    Rect united(const Rect& o) const; // the smallest rectangle holding both
     bool operator==(const Rect&) const = default;
 };
 
 struct WordLabel {
-    std::string name;    // "l" and its number in the game
-    std::string caption; // the word
-    Rect box;            // place and size in the play area
+    std::string name;       // "l" and its number in the game
+    Rect box;               // place and size in the play area
+    std::uint32_t word = 0; // its caption, as an index into the pile's words()
     bool visible = true;
     bool destroyed = false; // waiting to be dropped from the pile
 };
@@ -54,8 +56,13 @@ class WordPile {
     std::size_t size() const { return labels_.size() - destroyed_; }
     // Every slot, bottom to top; destroyed labels are marked and hidden until they are dropped.
     // Indices stay valid until the next destroy().
-    const std::vector<WordLabel>& labels() const { return labels_; }
+    const std::deque<WordLabel>& labels() const { return labels_; }
     const WordLabel& operator[](Index i) const { return labels_[i]; }
+    // The word a label shows.
+    const std::string& caption(Index i) const { return words_[labels_[i].word]; }
+    // The different words of the labels, each kept once however many labels show it, in the
+    // order they first came. A label's `word` stays the same until the pile is emptied.
+    const std::vector<std::string>& words() const { return words_; }
 
     // The label of that name, ignoring the case of A to Z; `none` when there is none.
     Index find(std::string_view name) const;
@@ -71,7 +78,21 @@ class WordPile {
     // there by shown labels above them are left out.
     std::vector<Index> painting(const Rect& area) const;
 
+    // What the screen shows anew when a label is put on top or hidden: the parts of its box
+    // that no shown label above it covers, and the shown labels, bottom to top, that paint
+    // some pixel of them (the label itself among them when it shows).
+    struct Change {
+        std::vector<Rect> area;
+        std::vector<Index> labels;
+    };
+    Change change_of(Index label) const;
+
   private:
+    // Calls `visit` with the shown labels under `below` whose box meets `area`, top down, until
+    // it returns false.
+    template <typename Visit> void walk_down(const Rect& area, Index below, Visit visit) const;
+    // The shown labels under `below` that paint some pixel of `uncovered`, bottom to top.
+    std::vector<Index> painting(std::vector<Rect> uncovered, Index below) const;
     void compact();
     void index_cells(Index i);
     // The cells of the grid that `r` touches, as first and last columns and rows.
@@ -86,8 +107,15 @@ class WordPile {
     static constexpr std::int32_t cell_size = 32, grid_cells = 64;
     std::vector<std::vector<std::uint32_t>> cells_;
 
-    std::vector<WordLabel> labels_;
-    std::unordered_map<std::string, Index> by_name_; // lower-case name -> index
+    // A deque, not a vector: a long game's pile grows in small blocks, without the spare half
+    // that doubling a vector leaves.
+    std::deque<WordLabel> labels_;
+    std::vector<std::string> words_;
+    std::unordered_map<std::string, std::uint32_t> word_index_;
+    // The labels by the hash of their name, whatever its case: an index of a few bytes a label.
+    std::unordered_multimap<std::size_t, std::uint32_t> by_name_;
+    std::unordered_multimap<std::size_t, std::uint32_t>::const_iterator
+    entry(std::string_view name) const;
     std::size_t destroyed_ = 0;
 };
 

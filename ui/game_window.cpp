@@ -341,7 +341,7 @@ void TForm1::game_over() {
 }
 
 void TForm1::Label11MouseDown(game::WordPile::Index sender, game::MouseButton button) {
-    const bool target = game::is_target_word(state_, words_[sender].caption);
+    const bool target = game::is_target_word(state_, words_.caption(sender));
     if (game::judge(target, button) == game::Outcome::Right)
         right_answer();
     else

@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace {
 QRect to_qrect(const game::Rect& r) {
@@ -20,7 +21,9 @@ PlayArea::PlayArea(const game::WordPile& pile, QWidget* parent) : QFrame(parent)
 }
 
 void PlayArea::wordChanged(game::WordPile::Index i) {
-    paintWords(pile_[i].box);
+    // Only what shows anew: the parts of the label that the labels above it leave uncovered.
+    const game::WordPile::Change change = pile_.change_of(i);
+    paintWords(change.area, change.labels);
 }
 
 void PlayArea::wordsRemoved() {
@@ -30,11 +33,12 @@ void PlayArea::wordsRemoved() {
 }
 
 const QStaticText& PlayArea::laidOut(game::WordPile::Index i) {
-    if (text_.size() < pile_.labels().size())
-        text_.resize(pile_.labels().size());
-    QStaticText& text = text_[i];
-    if (text.text().isEmpty() && !pile_[i].caption.empty()) {
-        text.setText(ui::from_cp1252(pile_[i].caption));
+    const std::uint32_t word = pile_[i].word;
+    if (text_.size() <= word)
+        text_.resize(pile_.words().size());
+    QStaticText& text = text_[word];
+    if (text.text().isEmpty()) {
+        text.setText(ui::from_cp1252(pile_.words()[word]));
         text.setTextFormat(Qt::PlainText);
         text.prepare(QTransform(), word_font_);
     }
@@ -42,20 +46,30 @@ const QStaticText& PlayArea::laidOut(game::WordPile::Index i) {
 }
 
 void PlayArea::paintWords(const game::Rect& area) {
-    const game::Rect visible = area.intersected({0, 0, width(), height()});
-    if (visible.empty() || words_.isNull())
+    paintWords({area}, pile_.painting(area));
+}
+
+void PlayArea::paintWords(const std::vector<game::Rect>& area,
+                          const std::vector<game::WordPile::Index>& labels) {
+    if (words_.isNull())
         return;
-    const QRect clip = to_qrect(visible);
+    QRegion clip;
+    for (const game::Rect& piece : area)
+        clip += to_qrect(piece);
+    clip &= rect();
+    if (clip.isEmpty())
+        return;
     QPainter painter(&words_);
+    painter.setClipRegion(clip);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(clip, Qt::transparent);
+    painter.fillRect(clip.boundingRect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setFont(word_font_);
     painter.setPen(palette().color(QPalette::WindowText));
     const QColor background = palette().color(QPalette::Window);
-    for (game::WordPile::Index i : pile_.painting(visible)) {
+    for (game::WordPile::Index i : labels) {
         const QRect box = to_qrect(pile_[i].box);
-        painter.setClipRect(box.intersected(clip));
+        painter.setClipRegion(clip.intersected(box));
         painter.fillRect(box, background);
         painter.drawStaticText(box.topLeft(), laidOut(i));
     }

@@ -5,8 +5,9 @@
 // The yellow play area. Its word labels are records of a game::WordPile, painted into one
 // image: showing a word paints its box, hiding one repaints its box from the words that still
 // show there, so the cost of a word does not grow with the words piled up before it. Each
-// word keeps its laid-out text, so painting it again does not lay it out again. The image has
-// the screen's device pixels, so the words are as sharp as the rest of the window.
+// distinct word is laid out once and its laid-out text shared by all the labels that show it,
+// so painting a word again does not lay it out again. The image has the screen's device
+// pixels, so the words are as sharp as the rest of the window.
 #include "game/word_pile.h"
 
 #include <QFont>
@@ -22,7 +23,10 @@ class PlayArea : public QFrame {
     PlayArea(const game::WordPile& pile, QWidget* parent = nullptr);
 
     // The font of the word labels.
-    void setWordFont(const QFont& font) { word_font_ = font; }
+    void setWordFont(const QFont& font) {
+        word_font_ = font;
+        text_.clear();
+    }
     const QFont& wordFont() const { return word_font_; }
 
     // Label `i` was put on top, or hidden: its place is painted again.
@@ -42,12 +46,17 @@ class PlayArea : public QFrame {
 
   private:
     void paintWords(const game::Rect& area);
+    // Paints `labels`, bottom to top, within `area` only.
+    void paintWords(const std::vector<game::Rect>& area,
+                    const std::vector<game::WordPile::Index>& labels);
     void remakeImage();
     const QStaticText& laidOut(game::WordPile::Index i);
     void press(QMouseEvent* event);
 
     const game::WordPile& pile_;
     QFont word_font_;
-    QImage words_;                  // the shown words; transparent elsewhere
-    std::vector<QStaticText> text_; // the laid-out caption of each label, made when first painted
+    QImage words_; // the shown words; transparent elsewhere
+    // The laid-out text of each of the pile's words(), in the word font, made when first
+    // painted.
+    std::vector<QStaticText> text_;
 };

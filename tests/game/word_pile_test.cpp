@@ -41,6 +41,31 @@ TEST(WordPile, RepaintingAPlaceUsesOnlyTheLabelsThatShowThere) {
     EXPECT_TRUE(pile.painting({300, 300, 5, 5}).empty());
 }
 
+TEST(WordPile, AChangeShowsAnewWhatNoShownLabelAboveCovers) {
+    WordPile pile;
+    pile.add("l1", "a", {0, 0, 100, 20});  // under l3
+    pile.add("l2", "b", {20, 5, 10, 10});  // on l1, under l3 too
+    pile.add("l3", "c", {50, 0, 100, 20}); // over the right half of l1
+    using Change = WordPile::Change;
+    auto same = [](const Change& a, const Change& b) {
+        return a.area == b.area && a.labels == b.labels;
+    };
+    // The top label put on the pile: its whole box, itself painting it.
+    EXPECT_TRUE(same(pile.change_of(2), Change{{{50, 0, 100, 20}}, {2}}));
+    // l2 hidden: its place shows l1 again.
+    pile.hide(1);
+    EXPECT_TRUE(same(pile.change_of(1), Change{{{20, 5, 10, 10}}, {0}}));
+    // l1 hidden: only its left half, which l3 does not cover, changes; nothing shows there.
+    pile.hide(0);
+    EXPECT_TRUE(same(pile.change_of(0), Change{{{0, 0, 50, 20}}, {}}));
+    // l3 hidden: all of it changes, and a hidden label above covers nothing.
+    pile.hide(2);
+    EXPECT_TRUE(same(pile.change_of(2), Change{{{50, 0, 100, 20}}, {}}));
+    const auto on_top = pile.add("l4", "d", {10, 10, 200, 30});
+    EXPECT_TRUE(same(pile.change_of(0), Change{{{0, 0, 100, 10}, {0, 10, 10, 10}}, {}}));
+    EXPECT_TRUE(same(pile.change_of(on_top), Change{{{10, 10, 200, 30}}, {on_top}}));
+}
+
 TEST(WordPile, LabelsAreFoundByNameWhateverTheCase) {
     WordPile pile;
     pile.add("l1", "a", {});
@@ -50,7 +75,7 @@ TEST(WordPile, LabelsAreFoundByNameWhateverTheCase) {
     EXPECT_TRUE(pile.destroy("L1"));
     EXPECT_FALSE(pile.destroy("l1"));
     EXPECT_EQ(pile.size(), 1u);
-    EXPECT_EQ(pile[pile.find("l2")].caption, "b");
+    EXPECT_EQ(pile.caption(pile.find("l2")), "b");
 }
 
 TEST(WordPile, NewGameRemovesEveryWordLabelAndNothingElse) {

@@ -96,6 +96,7 @@ struct Game : GameWindows {
     }
 
     const game::WordLabel& word(std::size_t i) const { return form1.words()[i]; }
+    QString caption(std::size_t i) const { return ui::from_cp1252(form1.words().caption(i)); }
     QPoint centreOf(std::size_t i) const {
         const auto& box = word(i).box;
         return {box.left + box.width / 2, box.top + box.height / 2};
@@ -114,9 +115,7 @@ struct Game : GameWindows {
                 out << slot->text();
         return out;
     }
-    bool isTarget(std::size_t i) const {
-        return targets().contains(ui::from_cp1252(word(i).caption));
-    }
+    bool isTarget(std::size_t i) const { return targets().contains(caption(i)); }
     // The button that answers word i right, or wrong.
     Qt::MouseButton answer(std::size_t i, bool right) const {
         return isTarget(i) == right ? Qt::LeftButton : Qt::RightButton;
@@ -453,7 +452,7 @@ class GameWindowTest : public QObject {
         QuitWatch quit;
         g.tick();
         QCOMPARE(g.form1.words().size(), 1u);
-        QCOMPARE(g.word(0).caption, std::string("seul"));
+        QCOMPARE(g.caption(0), QString("seul"));
         ModalScript script;
         script.then(ModalScript::click("OK")).then(answer);
         g.tick();
@@ -486,8 +485,9 @@ class GameWindowTest : public QObject {
         g.ticks(1000);
         QCOMPARE(g.form1.words().size(), 1000u);
         int right_most = 0, lowest = 0;
-        for (const auto& w : g.form1.words().labels()) {
-            QCOMPARE(ui::from_cp1252(w.caption), long_word);
+        for (std::size_t i = 0; i < 1000; ++i) {
+            const game::WordLabel& w = g.word(i);
+            QCOMPARE(g.caption(i), long_word);
             QVERIFY(w.box.left >= 0 && w.box.left <= room_x - 1);
             QVERIFY(w.box.top >= 0 && w.box.top <= room_y - 1);
             right_most = std::max(right_most, w.box.left);
@@ -506,7 +506,7 @@ class GameWindowTest : public QObject {
         g.ticks(3);
         const QString target = g.targets().front();
         for (std::size_t i = 0; i < 3; ++i)
-            QCOMPARE(ui::from_cp1252(g.word(i).caption), target);
+            QCOMPARE(g.caption(i), target);
         g.press(2, Qt::LeftButton);
         g.press(1, Qt::RightButton);
         g.press(0, Qt::MiddleButton);

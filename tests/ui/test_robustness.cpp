@@ -190,7 +190,7 @@ class RobustnessTest : public QObject {
         QCOMPARE(slot->x(), (161 - width) / 2);
         g.form1.Timer1->stop();
         g.form1.Timer1Timer();
-        QCOMPARE(ui::from_cp1252(g.form1.words()[0].caption), shown);
+        QCOMPARE(ui::from_cp1252(g.form1.words().caption(0)), shown);
         // The play area draws those letters, not what they would mean as markup.
         const game::Rect& box = g.form1.words()[0].box;
         const double share = mismatch(*g.form1.Panel3, {box.left, box.top, box.width, box.height},
