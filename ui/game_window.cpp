@@ -103,13 +103,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label12->setObjectName("Label12");
     Label12->setTextFormat(Qt::PlainText);
     Label12->setFont(comic(10, true));
-    // Wide enough for any score line from the start: writing the score then repaints the line
-    // alone, without laying out the band again.
-    const QString widest =
-        QString::fromUtf8("Réponses justes : %1 Réponses fausses : %1 Score : %1/20").arg(INT_MIN);
-    Label12->setGeometry(112, 72, Label12->fontMetrics().horizontalAdvance(widest) + 4,
-                         Label12->fontMetrics().height());
-    Label12->setFixedSize(Label12->size());
+    Label12->move(112, 72); // sized by the first score line
     own(Label12);
 
     Panel2 = panel(this, "Panel2", QColor(0x00, 0xFF, 0xFF));
@@ -299,6 +293,15 @@ QWidget* TForm1::ze_label(int n) const {
 }
 
 void TForm1::update_score() {
+    if (!Label12->minimumWidth()) {
+        // Wide enough for any score line from the first one on: writing the score then
+        // repaints the line alone, without laying out the band again.
+        const QString widest =
+            QString::fromUtf8("Réponses justes : %1 Réponses fausses : %1 Score : %1/20")
+                .arg(INT_MIN);
+        const QFontMetrics metrics = Label12->fontMetrics();
+        Label12->setFixedSize(metrics.horizontalAdvance(widest) + 4, metrics.height());
+    }
     Label12->setText(ui::from_cp1252(game::score_line(state_)));
 }
 

@@ -46,7 +46,19 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(740, 282);
     setFont(ui::window_font());
+    // The controls are made when the dialog is first shown: the program's start does not wait
+    // for them.
+}
 
+void TForm2::setVisible(bool visible) {
+    if (visible)
+        createControls();
+    QDialog::setVisible(visible);
+}
+
+void TForm2::createControls() {
+    if (Label1)
+        return;
     Label1 =
         label(this, "Label1", "Millisecondes séparant chaque apparition de mots :", 48, 40, 241);
     SpinEdit1 = field(this, "SpinEdit1", 100, 10000, 296, 40);

@@ -26,27 +26,32 @@ class TForm2 : public QDialog {
     // The parameters file the dialog reads and writes.
     void setParamsPath(const std::filesystem::path& path) { params_path_ = path; }
 
-    QLabel* Label1;             // "Millisecondes séparant chaque apparition de mots :"
-    ui::NumberField* SpinEdit1; // interval in milliseconds, 100 to 10000
-    QLabel* Label2;             // "Nombre de mots devant apparaître à droite avant la fin"
-    ui::NumberField* SpinEdit2; // words per game, 1 to 10000
-    QLabel* Label3;             // "Nombre de mots à reconnaître (dans la colonne de gauche) :"
-    ui::NumberField* SpinEdit3; // number of target words, 1 to 10
-    QLabel* Label4;             // "Pourcentage de mots correspondants ..."
-    ui::NumberField* SpinEdit4; // target percentage, 0 to 100
-    QLabel* Label5;             // "Liste de mots : "
-    QLineEdit* Edit1;           // the word list: a path or "Liste par défaut"
-    QPushButton* Button1;       // "Parcourir": pick a word-list file
-    QPushButton* Button2;       // "Liste par défaut"
-    QPushButton* BitBtn1;       // OK: writes the file
-    QPushButton* BitBtn2;       // Annuler
-    game::LineList Memo1;       // buffer for the parameters file
-    QFileDialog* OpenDialog1 = nullptr; // the file-open dialog, made by the first "Parcourir"
+    // Makes the controls below, once; showing the dialog makes them first.
+    void createControls();
+
+    QLabel* Label1 = nullptr;             // "Millisecondes séparant chaque apparition de mots :"
+    ui::NumberField* SpinEdit1 = nullptr; // interval in milliseconds, 100 to 10000
+    QLabel* Label2 = nullptr; // "Nombre de mots devant apparaître à droite avant la fin"
+    ui::NumberField* SpinEdit2 = nullptr; // words per game, 1 to 10000
+    QLabel* Label3 = nullptr; // "Nombre de mots à reconnaître (dans la colonne de gauche) :"
+    ui::NumberField* SpinEdit3 = nullptr; // number of target words, 1 to 10
+    QLabel* Label4 = nullptr;             // "Pourcentage de mots correspondants ..."
+    ui::NumberField* SpinEdit4 = nullptr; // target percentage, 0 to 100
+    QLabel* Label5 = nullptr;             // "Liste de mots : "
+    QLineEdit* Edit1 = nullptr;           // the word list: a path or "Liste par défaut"
+    QPushButton* Button1 = nullptr;       // "Parcourir": pick a word-list file
+    QPushButton* Button2 = nullptr;       // "Liste par défaut"
+    QPushButton* BitBtn1 = nullptr;       // OK: writes the file
+    QPushButton* BitBtn2 = nullptr;       // Annuler
+    game::LineList Memo1;                 // buffer for the parameters file
+    QFileDialog* OpenDialog1 = nullptr;   // the file-open dialog, made by the first "Parcourir"
 
     void FormShow();
     void Button1Click();
     void Button2Click();
     void BitBtn1Click();
+
+    void setVisible(bool visible) override;
 
   protected:
     void showEvent(QShowEvent* event) override;

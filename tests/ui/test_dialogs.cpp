@@ -54,6 +54,8 @@ class DialogsTest : public QObject {
 
     void parameters_dialog_layout() {
         TForm2 form;
+        QVERIFY(!form.SpinEdit1); // made when first shown
+        form.createControls();
         QCOMPARE(form.windowTitle(), QString::fromUtf8("Brivane n°1 - Paramètres"));
         QCOMPARE(form.size(), QSize(740, 282));
         QCOMPARE(form.minimumSize(), form.maximumSize());
