@@ -171,6 +171,7 @@ void TForm1::FormCreate() {
 void TForm1::setVisible(bool visible) {
     if (visible && !shown_before_) {
         shown_before_ = true;
+        ui::fixed_border_keeping_maximize(this);
         ui::guarded([this] { FormShow(); });
         ui::centre_on_screen(this);
     }

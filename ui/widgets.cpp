@@ -14,6 +14,10 @@
 #include <QTranslator>
 #include <QWidget>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 // The icons and other files compiled into the ui library, which the linker would otherwise drop.
 static void init_ui_resources() {
     Q_INIT_RESOURCE(resources);
@@ -141,6 +145,23 @@ void fill_background(QWidget* widget, const QColor& colour) {
     palette.setColor(QPalette::Base, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void fixed_border_keeping_maximize([[maybe_unused]] QWidget* window) {
+#ifdef _WIN32
+    // Qt gives a window with a maximize button a sizing frame; a fixed border without one
+    // would lose the button. Take the sizing frame away from the native window instead.
+    const auto hwnd = reinterpret_cast<HWND>(window->winId());
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~LONG_PTR(WS_THICKFRAME)) | WS_MAXIMIZEBOX);
+    // The frame has changed: the window system and Qt measure it again.
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+#endif
+    // On X11 there is no such window: a window manager takes the maximize button away from a
+    // window that cannot be resized (openbox: "can't maximize without moving/resizing"). The
+    // maximize button matters more at a classroom board than the drag, so the border stays
+    // resizable there, down to the window's minimum size.
 }
 
 void centre_on_screen(QWidget* window) {

@@ -27,6 +27,10 @@ QIcon check_mark_glyph();
 QIcon standard_icon_when_shown(QStyle::StandardPixmap which);
 
 void fill_background(QWidget* widget, const QColor& colour);
+// A main window's fixed single border: the user cannot resize it by dragging its edges, and it
+// keeps its minimize and maximize buttons. Done where the window system can give exactly that
+// (Windows); elsewhere the window keeps a resizable border.
+void fixed_border_keeping_maximize(QWidget* window);
 void centre_on_screen(QWidget* window);
 
 } // namespace ui

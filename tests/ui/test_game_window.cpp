@@ -22,6 +22,10 @@
 #include <algorithm>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using ui::Beep;
 
 namespace {
@@ -184,14 +188,37 @@ class GameWindowTest : public QObject {
         QCOMPARE(f.ze_label(13), nullptr);
     }
 
+    // The window has a fixed border with a maximize button where the window system allows it
+    // (Windows), and maximized, its panels follow their alignments.
     void maximizing_grows_the_panels_by_their_alignments() {
         Game g;
         g.writeParams(defaultParams());
         g.show(1);
-        g.form1.resize(1000, 700);
-        QTRY_COMPARE(g.form1.Panel1->geometry(), QRect(0, 0, 1000, 105));
-        QCOMPARE(g.form1.Panel2->geometry(), QRect(0, 105, 161, 595));
-        QCOMPARE(g.form1.Panel3->geometry(), QRect(161, 105, 839, 595));
+        QCOMPARE(g.form1.size(), QSize(776, 584));
+#ifdef Q_OS_WIN
+        const LONG_PTR style =
+            GetWindowLongPtrW(reinterpret_cast<HWND>(g.form1.winId()), GWL_STYLE);
+        QVERIFY2(!(style & WS_THICKFRAME), "a border that can be dragged");
+        QVERIFY(style & WS_MAXIMIZEBOX);
+        QVERIFY(style & WS_MINIMIZEBOX);
+        QVERIFY(style & WS_SYSMENU);
+#endif
+        g.form1.showMaximized();
+        QTRY_VERIFY(g.form1.width() > 776 && g.form1.height() > 584);
+        QTRY_COMPARE(g.form1.Panel1->geometry(), QRect(0, 0, g.form1.width(), 105));
+        const int below = g.form1.height() - 105;
+        QCOMPARE(g.form1.Panel2->geometry(), QRect(0, 105, 161, below));
+        QCOMPARE(g.form1.Panel3->geometry(), QRect(161, 105, g.form1.width() - 161, below));
+        // A new word is placed within the play area's size of the moment.
+        g.form1.Timer1->setInterval(100000);
+        // Some of them reach past where the play area ended before.
+        g.ticks(100);
+        const QFontMetrics room(g.form1.Label1->font());
+        int right_most = 0;
+        for (std::size_t i = 0; i < 100; ++i)
+            right_most =
+                std::max(right_most, g.word(i).box.left + room.horizontalAdvance(g.caption(i)));
+        QVERIFY2(right_most > 615, qPrintable(QString::number(right_most)));
     }
 
     void first_show_on_a_new_machine() {
