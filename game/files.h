@@ -24,13 +24,26 @@ enum class NulRule {
 std::string read_regular_file(const std::filesystem::path& file, std::string_view shown_name,
                               std::size_t limit, NulRule nul_rule);
 
-// Replaces the file with `bytes` so that it is always either the old file or the new one: the
-// bytes go to a temporary file of the same folder, are flushed to the disk, and the temporary
-// file is renamed over the file. A link is followed, so that it goes on naming the new file.
+// Makes `bytes` the whole content of the file, creating it when it is not there.
+//
+// A link is followed to its final file, even one that is not there yet, and stays a link.
+// Where a new file would be the same file to everyone (a folder that takes new files, and a
+// new file there that gets the same owner, group, permissions and access lists as the old one,
+// which has no other name), the bytes go to a temporary file of the same folder, are flushed to
+// the disk, and the temporary file is renamed over the file: the file is always either the old
+// one or the new one. Otherwise (a file shared with a group or owned by someone else, a locked
+// folder, a file with other names) the file itself is written: the new bytes over the old ones,
+// the end cut, flushed; a write that fails puts the old bytes back.
+//
+// Each save first removes the temporary files that earlier saves of the file left behind when
+// they were stopped: the user's own regular files named ".<name>-<process>-<n>", and only those
+// that no running game is writing (their process is gone, or they are older than a minute).
+//
 // Throws Error "Impossible de créer le fichier <shown_name>" when the file cannot be created
-// (a folder, a pipe or a device in its place, a read-only file, a folder that cannot be
-// written) and "Erreur d'écriture dans le flux" when writing fails (a full disk); the old
-// file is then left as it was, and no temporary file is left behind.
+// or written (a folder, a pipe or a device in its place, a read-only file, a folder that takes
+// no new file when the file is not there) and "Erreur d'écriture dans le flux" when writing
+// fails (a full disk); the old file is then left as it was, and no temporary file is left
+// behind.
 void replace_file(const std::filesystem::path& file, std::string_view shown_name,
                   std::string_view bytes);
 

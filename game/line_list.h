@@ -37,7 +37,7 @@ class LineList {
 
     // The whole text, CR LF between lines.
     std::string text() const;
-    // Writes the whole text, creating or replacing the file at once (see replace_file).
+    // Writes the whole text, creating the file or replacing its content (see replace_file).
     void save_file(const std::filesystem::path& file, std::string_view shown_name) const;
 
   private:
