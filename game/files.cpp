@@ -117,9 +117,11 @@ using NativeView = std::basic_string_view<fs::path::value_type>;
 
 fs::path temp_path(const fs::path& folder, const fs::path& name, unsigned long process,
                    unsigned n) {
+    std::string numbers = "-";
+    numbers.append(std::to_string(process)).append("-").append(std::to_string(n));
     fs::path temp = ".";
     temp += name;
-    temp += "-" + std::to_string(process) + "-" + std::to_string(n);
+    temp += numbers;
     return folder / temp;
 }
 
