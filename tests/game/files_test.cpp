@@ -193,27 +193,38 @@ TEST(Save, AWriteThatFailsPartWayKeepsTheOldFile) {
     EXPECT_EQ(TempDir::read(params), "200\r\n20\r\n2\r\n20\r\nmots.txt\r\n");
 }
 
-TEST(Save, AFullDiskKeepsTheOldFile) {
-    TempDir dir;
-    const fs::path disk = dir.file("disk");
-    fs::create_directory(disk);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small file system here";
-    struct Unmount {
-        fs::path at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{disk};
-
-    const fs::path params = disk / "params";
-    game::LineList buffer;
-    game::write_default_params(buffer, params);
-    {
-        // Fill the rest of the disk.
-        std::ofstream filler(disk / "filler", std::ios::binary);
+// A small file system of its own, mounted for the test and then filled up.
+struct SmallDisk {
+    explicit SmallDisk(const fs::path& where) : at(where) {
+        fs::create_directory(at);
+        mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted)
+            ::umount2(at.c_str(), MNT_DETACH);
+    }
+    // Fills the rest of the disk.
+    void fill() const {
+        std::ofstream filler(at / "filler", std::ios::binary);
         const std::string block(4096, 'f');
         for (int i = 0; i < 64 && filler; ++i)
             filler.write(block.data(), block.size()), filler.flush();
     }
+    fs::path at;
+    bool mounted;
+};
+
+TEST(Save, AFullDiskKeepsTheOldFile) {
+    TempDir dir;
+    const SmallDisk small(dir.file("disk"));
+    if (!small.mounted)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const fs::path& disk = small.at;
+
+    const fs::path params = disk / "params";
+    game::LineList buffer;
+    game::write_default_params(buffer, params);
+    small.fill();
     for (const auto& name : {std::string(40, 'y'), std::string(5000, 'z')}) {
         EXPECT_EQ(error_of([&] {
                       game::write_params(buffer, params, {200, 20, 2, 20, name});
@@ -227,6 +238,30 @@ TEST(Save, AFullDiskKeepsTheOldFile) {
     game::write_params(buffer, params, {200, 20, 2, 20, std::string(5000, 'z')});
     EXPECT_EQ(buffer.line(4), std::string(4096, 'z'));
     EXPECT_EQ(fs::file_size(params), 5018u);
+}
+
+// A file written in place (it has a second name) keeps its old bytes too.
+TEST(Save, AFullDiskKeepsAFileWrittenInPlace) {
+    TempDir dir;
+    const SmallDisk disk(dir.file("disk"));
+    if (!disk.mounted)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const fs::path params = disk.at / "params";
+    game::LineList buffer;
+    game::write_default_params(buffer, params);
+    fs::create_hard_link(params, disk.at / "backup");
+    disk.fill();
+    EXPECT_EQ(error_of([&] {
+                  game::write_params(buffer, params, {200, 20, 2, 20, std::string(5000, 'z')});
+              }),
+              write_failed);
+    expect_old_file_kept(params, good_params);
+    EXPECT_EQ(TempDir::read(disk.at / "backup"), good_params);
+    EXPECT_EQ(names_in(disk.at), (std::vector<std::string>{"backup", "filler", "params"}));
+
+    fs::remove(disk.at / "filler");
+    game::write_params(buffer, params, {200, 20, 2, 20, std::string(5000, 'z')});
+    EXPECT_EQ(fs::file_size(disk.at / "backup"), 5018u);
 }
 
 TEST(Save, AReadOnlyFileIsNotReplaced) {

@@ -23,9 +23,11 @@
 // After windows.h.
 #include <cstdint>
 #else
+#include <cstdint>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -192,6 +194,30 @@ struct Classroom {
     }
 };
 
+#ifndef _WIN32
+constexpr const char* acl_attribute = "system.posix_acl_access";
+
+// The access list that "setfacl -m u:<other>:rw" gives a file of mode 644, as the system
+// stores it.
+std::string access_list_for(uid_t other) {
+    std::string out;
+    auto put = [&](auto value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    auto entry = [&](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+        put(tag);
+        put(permissions);
+        put(id);
+    };
+    const std::uint32_t none = UINT32_MAX;
+    put(std::uint32_t{2}); // version
+    entry(0x01, 6, none);  // the owner: read and write
+    entry(0x02, 6, other); // the other pupil: read and write
+    entry(0x04, 4, none);  // the group: read
+    entry(0x10, 6, none);  // at most read and write for the two above
+    entry(0x20, 4, none);  // everyone else: read
+    return out;
+}
+#endif
+
 // What a user sees of the parameters file: the file at the end of its links.
 struct Seen {
     bool exists = false;
@@ -272,6 +298,8 @@ TEST_P(ClassroomSetUp, EveryoneWhoCouldWriteTheFileStillCan) {
         GTEST_SKIP() << "other users are needed: run as root";
 #endif
     setup.make(room);
+    if (IsSkipped())
+        return;
     for (const Save& save : setup.saves) {
         const Seen before = seen(room.params);
         const std::string error = room.save_as(save.who, save.values);
@@ -339,6 +367,37 @@ std::vector<Setting> setups() {
              EXPECT_EQ(file.owner, room.pupil.uid);
              EXPECT_EQ(file.group, Classroom::class_group);
              EXPECT_EQ(file.mode, 0664u) << std::oct << file.mode;
+             EXPECT_EQ(names_in(room.brv), std::vector<std::string>{"params"});
+         }});
+    // A pupil's file given to the class: the pupil's saves keep the class's group.
+    out.push_back({"pupil_file_given_to_the_class",
+                   true,
+                   [](Classroom& room) {
+                       room.plant(room.params);
+                       room.give(room.params, room.pupil.uid, Classroom::class_group);
+                       fs::permissions(room.params, fs::perms(0664));
+                       room.pupils(room.brv);
+                   },
+                   {{Who::pupil, first_values, Way::replaced},
+                    {Who::other_pupil, second_values, Way::in_place}},
+                   [](Classroom& room) {
+                       EXPECT_EQ(names_in(room.brv), std::vector<std::string>{"params"});
+                   }});
+    // A pupil's file that an access list lets another pupil write too.
+    out.push_back(
+        {"file_shared_through_an_access_list",
+         true,
+         [](Classroom& room) {
+             room.plant(room.params);
+             room.pupils(room.brv);
+             const std::string list = access_list_for(room.other_pupil.uid);
+             if (::setxattr(room.params.c_str(), acl_attribute, list.data(), list.size(), 0) != 0)
+                 GTEST_SKIP() << "no access lists here";
+         },
+         {{Who::pupil, first_values, Way::in_place},
+          {Who::other_pupil, second_values, Way::in_place}},
+         [](Classroom& room) {
+             EXPECT_GT(::getxattr(room.params.c_str(), acl_attribute, nullptr, 0), 0);
              EXPECT_EQ(names_in(room.brv), std::vector<std::string>{"params"});
          }});
     // The technician saves a pupil's file: it stays the pupil's.
