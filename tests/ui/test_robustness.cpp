@@ -92,6 +92,7 @@ class RobustnessTest : public QObject {
         QTest::addColumn<QString>("kind");
         QTest::newRow("named pipe") << "fifo";
         QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a USB stick not plugged in") << "link";
     }
 
     // The start says the file is damaged, then that it cannot be written; no game is set up,
@@ -102,6 +103,8 @@ class RobustnessTest : public QObject {
         const QString params = g.home.paramsFile();
         if (kind == "fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(params).constData(), 0666), 0);
+        else if (kind == "link")
+            QVERIFY(QFile::link(g.home.file("stick/params"), params));
         else
             QVERIFY(QDir().mkpath(params));
         const auto seen = g.show({ModalScript::click("OK"), ModalScript::click("OK")});
@@ -130,6 +133,11 @@ class RobustnessTest : public QObject {
         QCOMPARE(dialog_fields, (QStringList{"100", "list_mots.txt"})); // its silent defaults
         QVERIFY(!g.form1.Timer1->isActive());
         QCOMPARE(g.wordsAfterAWhile(), 0u);
+
+        if (kind == "link") {
+            QCOMPARE(QFileInfo(params).symLinkTarget(), g.home.file("stick/params"));
+            QVERIFY(!QFileInfo::exists(g.home.file("stick")));
+        }
 
         // Once the file is a file again, a new game starts.
         QVERIFY(QFile::remove(params) || QDir().rmdir(params));
