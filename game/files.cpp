@@ -319,12 +319,15 @@ std::optional<std::map<std::string, std::string>> attributes(int fd) {
     return out;
 }
 
+// Whether the file has no other name (hard link) that a new file in its place would leave.
+bool single_name(const Facts& facts) {
+    return facts.st_nlink == 1;
+}
+
 // Whether the new file `temp` is, to every user, the same file as the old one: the same
-// owner, group, permissions and extended attributes, and no other name for the old file.
+// owner, group, permissions and extended attributes.
 // The group and the permissions are set on the new file where the system lets the user.
 bool same_to_everyone(int temp, int old, const Facts& old_facts) {
-    if (old_facts.st_nlink != 1)
-        return false;
     Facts facts{};
     if (::fstat(temp, &facts) != 0 || facts.st_uid != old_facts.st_uid)
         return false;
@@ -592,11 +595,13 @@ class Security {
     PSECURITY_DESCRIPTOR descriptor_ = nullptr;
 };
 
+bool single_name(const Facts& facts) {
+    return facts.nNumberOfLinks == 1;
+}
+
 // Whether the new file `temp` is, to every user, the same file as the old one: the same
-// owner, access list and attributes, and no other name for the old file.
+// owner, access list and attributes.
 bool same_to_everyone(HANDLE temp, HANDLE old, const Facts& old_facts) {
-    if (old_facts.nNumberOfLinks != 1)
-        return false;
     Facts facts{};
     if (!::GetFileInformationByHandle(temp, &facts))
         return false;
@@ -757,9 +762,9 @@ void replace_file(const std::filesystem::path& file, std::string_view shown_name
 
     Facts facts{};
     File existing = open_existing(target, shown_name, facts);
-    TempFile temp(folder, name);
     if (!existing.valid()) {
         // A new file: it appears whole, or not at all.
+        TempFile temp(folder, name);
         if (!temp.made())
             cannot_create(shown_name);
         temp.write(bytes);
@@ -767,21 +772,23 @@ void replace_file(const std::filesystem::path& file, std::string_view shown_name
             cannot_create(shown_name);
         return;
     }
-    if (temp.made() && same_to_everyone(temp.get(), existing.get(), facts)) {
-        // The new file takes the old one's place whole, so that a save stopped half-way
-        // leaves the old file.
-        temp.write(bytes);
-        existing.close(); // a file that is open cannot be replaced everywhere
-        if (temp.rename_to(target))
-            return;
-        // Replacing is refused (a file the user may write but not replace): in place then.
-        existing = open_existing(target, shown_name, facts);
-        if (!existing.valid())
-            cannot_create(shown_name);
+    if (single_name(facts)) {
+        TempFile temp(folder, name);
+        if (temp.made() && same_to_everyone(temp.get(), existing.get(), facts)) {
+            // The new file takes the old one's place whole, so that a save stopped half-way
+            // leaves the old file.
+            temp.write(bytes);
+            existing.close(); // a file that is open cannot be replaced everywhere
+            if (temp.rename_to(target))
+                return;
+            // Replacing is refused (a file the user may write but not replace): in place.
+            existing = open_existing(target, shown_name, facts);
+            if (!existing.valid())
+                cannot_create(shown_name);
+        }
     }
-    // Anything that a new file would not keep (another owner, group or access list, other
-    // names of the file, a folder that takes no new file): the file itself is written.
-    temp.discard();
+    // Anything that a new file would not keep (other names of the file, another owner, group
+    // or access list, a folder that takes no new file): the file itself is written.
     write_in_place(std::move(existing), facts, bytes);
 }
 
