@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -126,13 +127,13 @@ fs::path temp_path(const fs::path& folder, const fs::path& name, unsigned long p
 }
 
 // The decimal number at the start of `text`, which it leaves after the digits.
-std::optional<unsigned long> take_number(NativeView& text) {
-    unsigned long value = 0;
+std::optional<std::uint64_t> take_number(NativeView& text) {
+    std::uint64_t value = 0;
     std::size_t digits = 0;
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-        if (digits == 9)
-            return std::nullopt; // more than any process number
-        value = value * 10 + static_cast<unsigned long>(text[digits] - '0');
+        if (digits == 19)
+            return std::nullopt; // more than any number this program writes
+        value = value * 10 + static_cast<std::uint64_t>(text[digits] - '0');
         ++digits;
     }
     if (digits == 0)
@@ -142,7 +143,7 @@ std::optional<unsigned long> take_number(NativeView& text) {
 }
 
 // The process number in `entry` when it names a temporary file of a save of `name`.
-std::optional<unsigned long> temp_file_process(NativeView entry, NativeView name) {
+std::optional<std::uint64_t> temp_file_process(NativeView entry, NativeView name) {
     if (entry.size() < name.size() + 2 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
         entry[name.size() + 1] != '-')
         return std::nullopt;
@@ -417,7 +418,7 @@ void write_in_place(File file, const Facts& facts, std::string_view bytes) {
         cannot_write();
 }
 
-bool process_gone(unsigned long process) {
+bool process_gone(std::uint64_t process) {
     return process > 0 && process <= INT_MAX && ::kill(static_cast<pid_t>(process), 0) != 0 &&
            errno == ESRCH;
 }
@@ -673,10 +674,11 @@ void write_in_place(File file, const Facts& facts, std::string_view bytes) {
         cannot_write();
 }
 
-bool process_gone(unsigned long process) {
-    if (process == 0)
+bool process_gone(std::uint64_t process) {
+    if (process == 0 || process > MAXDWORD)
         return false;
-    HANDLE handle = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    HANDLE handle =
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
     if (!handle)
         return ::GetLastError() == ERROR_INVALID_PARAMETER;
     DWORD code = 0;
