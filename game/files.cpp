@@ -320,9 +320,11 @@ std::optional<std::map<std::string, std::string>> attributes(int fd) {
     return out;
 }
 
-// Whether the file has no other name (hard link) that a new file in its place would leave.
-bool single_name(const Facts& facts) {
-    return facts.st_nlink == 1;
+// Whether a new file in the place of this one could be the same file: it is the user's own
+// (a new file would be the user's), and it has no other name (hard link) that a new file would
+// leave behind. Only then is a temporary file made at all.
+bool may_replace(const Facts& facts) {
+    return facts.st_nlink == 1 && facts.st_uid == ::geteuid();
 }
 
 // Whether the new file `temp` is, to every user, the same file as the old one: the same
@@ -596,7 +598,8 @@ class Security {
     PSECURITY_DESCRIPTOR descriptor_ = nullptr;
 };
 
-bool single_name(const Facts& facts) {
+// Whether the file has no other name (hard link) that a new file would leave behind.
+bool may_replace(const Facts& facts) {
     return facts.nNumberOfLinks == 1;
 }
 
@@ -774,7 +777,7 @@ void replace_file(const std::filesystem::path& file, std::string_view shown_name
             cannot_create(shown_name);
         return;
     }
-    if (single_name(facts)) {
+    if (may_replace(facts)) {
         TempFile temp(folder, name);
         if (temp.made() && same_to_everyone(temp.get(), existing.get(), facts)) {
             // The new file takes the old one's place whole, so that a save stopped half-way
