@@ -27,11 +27,11 @@ std::string read_regular_file(const std::filesystem::path& file, std::string_vie
 // Makes `bytes` the whole content of the file, creating it when it is not there.
 //
 // A link is followed to its final file, even one that is not there yet, and stays a link.
-// Where a new file would be the same file to everyone (a folder that takes new files, and a
-// new file there that gets the same owner, group, permissions and access lists as the old one,
-// which has no other name), the bytes go to a temporary file of the same folder, are flushed to
-// the disk, and the temporary file is renamed over the file: the file is always either the old
-// one or the new one. Otherwise (a file shared with a group or owned by someone else, a locked
+// Where a new file would be the same file to everyone (the user's own file, with no other name,
+// in a folder that takes new files, where a new file gets the same group, permissions and
+// access lists), the bytes go to a temporary file of the same folder, are flushed to the disk,
+// and the temporary file is renamed over the file: the file is always either the old one or
+// the new one. Otherwise (a file shared with a group or owned by someone else, a locked
 // folder, a file with other names) the file itself is written: the new bytes over the old ones,
 // the end cut, flushed; a write that fails puts the old bytes back.
 //
