@@ -152,11 +152,17 @@ void fixed_border_keeping_maximize([[maybe_unused]] QWidget* window) {
     // Qt gives a window with a maximize button a sizing frame; a fixed border without one
     // would lose the button. Take the sizing frame away from the native window instead.
     const auto hwnd = reinterpret_cast<HWND>(window->winId());
-    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-    SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~LONG_PTR(WS_THICKFRAME)) | WS_MAXIMIZEBOX);
-    // The frame has changed: the window system and Qt measure it again.
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const LONG_PTR style =
+        (GetWindowLongPtrW(hwnd, GWL_STYLE) & ~LONG_PTR(WS_THICKFRAME)) | WS_MAXIMIZEBOX;
+    SetWindowLongPtrW(hwnd, GWL_STYLE, style);
+    // The thinner frame leaves the client area its size; the window system and Qt measure the
+    // frame again.
+    RECT outer = client;
+    AdjustWindowRectEx(&outer, DWORD(style), FALSE, DWORD(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 #endif
     // On X11 there is no such window: a window manager takes the maximize button away from a
     // window that cannot be resized (openbox: "can't maximize without moving/resizing"). The

@@ -23,7 +23,10 @@
 #include <memory>
 
 #ifdef Q_OS_WIN
+// windows.h declares a function Beep, which would hide the program's sound type.
+#define Beep windows_Beep
 #include <windows.h>
+#undef Beep
 #endif
 
 using ui::Beep;
