@@ -22,8 +22,8 @@ void TouchAnswer::press(int finger, Point at, std::int64_t now, WordPile::Index 
 }
 
 bool TouchAnswer::slid(Point to) const {
-    const std::int64_t distance = std::abs(std::int64_t{to.x} - start_.x) +
-                                  std::abs(std::int64_t{to.y} - start_.y);
+    const std::int64_t distance =
+        std::abs(std::int64_t{to.x} - start_.x) + std::abs(std::int64_t{to.y} - start_.y);
     return distance >= timing_.drag_distance;
 }
 

@@ -45,8 +45,8 @@ class TouchAnswer {
     // A finger is held on a word and its answer has not come yet.
     bool holding() const { return holding_; }
     WordPile::Index word() const { return word_; }
-    Point at() const { return at_; }            // where the held finger is
-    std::int64_t due() const { return due_; }   // when the hold answers
+    Point at() const { return at_; }          // where the held finger is
+    std::int64_t due() const { return due_; } // when the hold answers
     // How much of the hold time has passed at `now`, from 0 to 1.
     double fill(std::int64_t now) const;
 

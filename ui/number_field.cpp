@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QTimer>
 #include <QToolButton>
 
 namespace ui {
@@ -28,31 +27,11 @@ QToolButton* arrow(Qt::ArrowType type, QWidget* parent) {
     return button;
 }
 
-class QtRepeatTimer : public RepeatTimer {
-  public:
-    QtRepeatTimer() {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            // A copy: firing may start the timer again with another action.
-            if (auto fire = fire_)
-                fire();
-        });
-    }
-    void start(int ms, std::function<void()> fire) override {
-        fire_ = std::move(fire);
-        timer_.start(ms);
-    }
-    void stop() override { timer_.stop(); }
-
-  private:
-    QTimer timer_;
-    std::function<void()> fire_;
-};
 } // namespace
 
 NumberField::NumberField(std::int32_t min, std::int32_t max, QWidget* parent)
     : QWidget(parent), range_{min, max}, edit_(new QLineEdit(this)), up_(arrow(Qt::UpArrow, this)),
-      down_(arrow(Qt::DownArrow, this)), repeat_(std::make_unique<QtRepeatTimer>()) {
+      down_(arrow(Qt::DownArrow, this)), repeat_(make_repeat_timer()) {
     setFocusProxy(edit_);
     setFocusPolicy(Qt::StrongFocus);
     edit_->installEventFilter(this);

@@ -7,25 +7,16 @@
 // the field is left, typed characters other than digits, signs and the decimal separator are
 // refused with the default sound, Enter included, and anything can be pasted.
 #include "game/number_field.h"
+#include "ui/timers.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QLineEdit;
 class QToolButton;
 
 namespace ui {
-
-// Times the repeat of a held arrow button: once started for a wait in milliseconds, it calls
-// `fire` when the wait is over, unless it is stopped or started again before.
-class RepeatTimer {
-  public:
-    virtual ~RepeatTimer() = default;
-    virtual void start(int ms, std::function<void()> fire) = 0;
-    virtual void stop() = 0;
-};
 
 class NumberField : public QWidget {
     Q_OBJECT

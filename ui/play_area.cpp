@@ -18,6 +18,7 @@ QRect to_qrect(const game::Rect& r) {
 PlayArea::PlayArea(const game::WordPile& pile, QWidget* parent) : QFrame(parent), pile_(pile) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
+    setUpTouch();
 }
 
 void PlayArea::wordChanged(game::WordPile::Index i) {
@@ -27,6 +28,7 @@ void PlayArea::wordChanged(game::WordPile::Index i) {
 }
 
 void PlayArea::wordsRemoved() {
+    dropTouch();
     text_.clear();
     text_.shrink_to_fit();
     paintWords({0, 0, width(), height()});
@@ -86,6 +88,7 @@ void PlayArea::paintEvent(QPaintEvent* event) {
     const QRectF target = event->rect();
     QPainter painter(this);
     painter.drawImage(target, words_, {target.topLeft() * ratio, target.size() * ratio});
+    paintRing(painter);
 }
 
 void PlayArea::resizeEvent(QResizeEvent* event) {

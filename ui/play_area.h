@@ -8,14 +8,26 @@
 // distinct word is laid out once and its laid-out text shared by all the labels that show it,
 // so painting a word again does not lay it out again. The image has the screen's device
 // pixels, so the words are as sharp as the rest of the window.
+//
+// A finger or a pen answers too: a tap on a word as the left button, a finger held on it as the
+// right button when the hold time is reached, a ring around the finger filling meanwhile; the
+// pen's tip as the left button, the tip with a side button held as the right one.
+#include "game/touch_answer.h"
 #include "game/word_pile.h"
+#include "ui/timers.h"
 
 #include <QFont>
 #include <QFrame>
 #include <QImage>
 #include <QStaticText>
+#include <QTimer>
 
+#include <memory>
 #include <vector>
+
+class QPainter;
+class QTabletEvent;
+class QTouchEvent;
 
 class PlayArea : public QFrame {
     Q_OBJECT
@@ -34,8 +46,12 @@ class PlayArea : public QFrame {
     // Labels were destroyed: everything is painted again.
     void wordsRemoved();
 
+    // Replaces the clock of held fingers (real time by default).
+    void setTouchClock(std::unique_ptr<ui::TouchClock> clock);
+
   signals:
-    // A mouse button was pressed on the top shown word label under the pointer.
+    // A mouse button was pressed on the top shown word label under the pointer, or a finger or
+    // the pen answered on it as that button.
     void wordPressed(game::WordPile::Index label, Qt::MouseButton button);
 
   protected:
@@ -43,6 +59,10 @@ class PlayArea : public QFrame {
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+#if QT_CONFIG(tabletevent)
+    void tabletEvent(QTabletEvent* event) override;
+#endif
 
   private:
     void paintWords(const game::Rect& area);
@@ -53,10 +73,25 @@ class PlayArea : public QFrame {
     const QStaticText& laidOut(game::WordPile::Index i);
     void press(QMouseEvent* event);
 
+    // Touch and pen (play_area_touch.cpp).
+    void setUpTouch();
+    void touch(QTouchEvent* event);
+    void holdReached();
+    // A finger's or the pen's answer, as a press of that button.
+    void answerWord(game::WordPile::Index word, game::MouseButton button);
+    void dropTouch();
+    void ringChanged(const QRect& before);
+    QRect ringBox() const;
+    void paintRing(QPainter& painter);
+
     const game::WordPile& pile_;
     QFont word_font_;
     QImage words_; // the shown words; transparent elsewhere
     // The laid-out text of each of the pile's words(), in the word font, made when first
     // painted.
     std::vector<QStaticText> text_;
+
+    game::TouchAnswer touch_;
+    std::unique_ptr<ui::TouchClock> touch_clock_;
+    QTimer ring_timer_; // repaints the ring while it fills
 };
