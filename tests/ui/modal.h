@@ -55,15 +55,20 @@ class ModalScript : public QObject {
     bool timedOut() const { return timed_out_; }
     bool done() const { return actions_.empty() && (!pending_ || !pending_->isVisible()); }
 
+    // The shown push button of that caption in a modal window, or none.
+    static QPushButton* button(QWidget* modal, const QString& caption) {
+        for (auto* b : modal->findChildren<QPushButton*>())
+            if (b->text() == caption && b->isVisible())
+                return b;
+        qWarning("no button %s", qPrintable(caption));
+        return nullptr;
+    }
+
     // Actions.
     static Action click(const QString& caption) {
         return [caption](QWidget* modal) {
-            for (auto* b : modal->findChildren<QPushButton*>())
-                if (b->text() == caption && b->isVisible()) {
-                    b->click();
-                    return;
-                }
-            qWarning("no button %s", qPrintable(caption));
+            if (QPushButton* b = button(modal, caption))
+                b->click();
         };
     }
     // A key pressed where the keyboard focus is.

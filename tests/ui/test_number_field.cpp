@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The number fields of the parameters dialog.
+#include "stepped_clock.h"
 #include "support.h"
 #include "ui/number_field.h"
 
@@ -12,34 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
-#include <utility>
-
-// The repeat timer of the held arrows, stepped by the test as a clock it moves by hand.
-class SteppedTimer : public ui::RepeatTimer {
-  public:
-    void start(int ms, std::function<void()> fire) override {
-        due_ = now_ + ms;
-        fire_ = std::move(fire);
-    }
-    void stop() override { fire_ = {}; }
-    // Lets `ms` milliseconds pass, firing each wait that ends meanwhile.
-    void advance(int ms) {
-        const int end = now_ + ms;
-        while (fire_ && due_ <= end) {
-            now_ = due_;
-            const auto fire = std::exchange(fire_, {});
-            fire();
-        }
-        now_ = end;
-    }
-
-  private:
-    int now_ = 0;
-    int due_ = 0;
-    std::function<void()> fire_;
-};
 
 class NumberFieldTest : public QObject {
     Q_OBJECT
@@ -137,7 +111,7 @@ class NumberFieldTest : public QObject {
 
     void held_arrow_repeats_after_400_then_every_100_ms() {
         Fixture f(0, 10000);
-        auto* clock = new SteppedTimer;
+        auto* clock = new SteppedClock;
         f.field->setRepeatTimer(std::unique_ptr<ui::RepeatTimer>(clock));
         f.field->setValue(0);
         QToolButton* up = f.field->upButton();
