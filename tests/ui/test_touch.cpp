@@ -100,6 +100,8 @@ struct TouchGame : GameWindows {
             script.then(action);
         form1.random().seed(seed);
         form1.show();
+        // The words come from the test's ticks alone, however long a case takes.
+        form1.Timer1->setInterval(100000000);
         QVERIFY(QTest::qWaitForWindowExposed(&form1));
         seen = script.titles();
         QVERIFY(!script.timedOut());
@@ -140,9 +142,21 @@ struct TouchGame : GameWindows {
     }
     int answers() { return form1.state().right_count + form1.state().wrong_count; }
     QString scoreLine() const { return form1.Label12->text(); }
-    // The play area as the player sees it.
-    QImage picture() const {
-        return form1.Panel3->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The play area as the screen shows it, once the repaints asked for are done.
+    QImage picture() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QPoint origin = form1.Panel3->mapTo(&form1, QPoint());
+        return form1.screen()
+            ->grabWindow(form1.winId(), origin.x(), origin.y(), form1.Panel3->width(),
+                         form1.Panel3->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // The same, the ring drawn afresh as the time passed on the clock.
+    QImage refreshed() {
+        form1.Panel3->update();
+        return picture();
     }
 
     QStringList seen;
@@ -303,9 +317,9 @@ class TouchTest : public QObject {
             fingers.press(0, area, at);
             const QImage pressed = g.picture();
             g.clock->advance(hold / 2);
-            const QImage half = g.picture();
+            const QImage half = g.refreshed();
             g.clock->advance(hold - hold / 2 - 1);
-            const QImage nearly = g.picture();
+            const QImage nearly = g.refreshed();
             QVERIFY(ring_shown(pressed));
             QVERIFY(ring_shown(half));
             QVERIFY(ring_shown(nearly));
