@@ -65,10 +65,13 @@ double TouchAnswer::fill(std::int64_t now) const {
     return std::clamp(double(now - since_) / double(due_ - since_), 0.0, 1.0);
 }
 
-std::optional<MouseButton> pen_answer(bool tip_touches, bool side_button_held) {
-    if (!tip_touches)
-        return std::nullopt;
-    return side_button_held ? MouseButton::Right : MouseButton::Left;
+std::optional<MouseButton> pen_answer(PenButton pressed, bool tip_was_down, bool side_was_down,
+                                      bool touching) {
+    if (pressed == PenButton::Tip)
+        return side_was_down ? MouseButton::Right : MouseButton::Left;
+    if (touching && !tip_was_down)
+        return MouseButton::Right;
+    return std::nullopt;
 }
 
 } // namespace game

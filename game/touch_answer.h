@@ -62,8 +62,14 @@ class TouchAnswer {
     Timing timing_{};
 };
 
-// A pen's press on a word: the tip's touch answers, as the right button while a side button is
-// held and as the left one otherwise; a side button pressed by itself answers nothing.
-std::optional<MouseButton> pen_answer(bool tip_touches, bool side_button_held);
+// A press of the pen on a word, as the platform tells it: the button that went down, whether
+// the tip or a side button was down already, and whether the pen touches the board. The tip's
+// touch answers, as the right button while a side button is held and as the left one otherwise.
+// A side button pressed while the pen touches, the tip not down (some platforms tell the tip's
+// touch with a side button held that way), answers as the right button. A side button pressed
+// above the board, or once the tip has answered, answers nothing.
+enum class PenButton { Tip, Side };
+std::optional<MouseButton> pen_answer(PenButton pressed, bool tip_was_down, bool side_was_down,
+                                      bool touching);
 
 } // namespace game

@@ -105,6 +105,8 @@ void PlayArea::remakeImage() {
 }
 
 void PlayArea::press(QMouseEvent* event) {
+    if (madeOfATouch(event))
+        return;
     const QPoint at = event->position().toPoint();
     const auto i = pile_.top_at(at.x(), at.y());
     if (i == game::WordPile::none) {

@@ -83,6 +83,8 @@ class PlayArea : public QFrame {
     void ringChanged(const QRect& before);
     QRect ringBox() const;
     void paintRing(QPainter& painter);
+    // A mouse press the system made of a touch that comes here as a touch too.
+    static bool madeOfATouch(const QMouseEvent* event);
 
     const game::WordPile& pile_;
     QFont word_font_;

@@ -5,6 +5,7 @@
 #include "ui/play_area.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
 #include <QStyleHints>
@@ -165,14 +166,24 @@ void PlayArea::paintRing(QPainter& painter) {
     painter.drawArc(circle, 90 * 16, -qRound(fill * 360 * 16));
 }
 
+// Windows also makes mouse presses of a touch screen's touches.
+bool PlayArea::madeOfATouch(const QMouseEvent* event) {
+    const QPointingDevice* device = event->pointingDevice();
+    return event->source() == Qt::MouseEventSynthesizedBySystem && device &&
+           device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
 #if QT_CONFIG(tabletevent)
 void PlayArea::tabletEvent(QTabletEvent* event) {
     // Taken here, so that the platform does not answer once more with a mouse press.
     event->accept();
     if (event->type() != QEvent::TabletPress)
         return;
-    const auto button = game::pen_answer(event->button() == Qt::LeftButton,
-                                         (event->buttons() & ~Qt::LeftButton) != Qt::NoButton);
+    const Qt::MouseButtons before = event->buttons() & ~event->button();
+    const auto button = game::pen_answer(
+        event->button() == Qt::LeftButton ? game::PenButton::Tip : game::PenButton::Side,
+        before.testFlag(Qt::LeftButton), (before & ~Qt::LeftButton) != Qt::NoButton,
+        event->pressure() > 0);
     const QPoint at = event->position().toPoint();
     if (button)
         answerWord(pile_.top_at(at.x(), at.y()), *button);

@@ -186,10 +186,25 @@ TEST(TouchAnswer, NoHoldTimeAnswersAtOnce) {
 }
 
 TEST(TouchAnswer, Pen) {
-    EXPECT_EQ(game::pen_answer(true, false), MouseButton::Left);
-    EXPECT_EQ(game::pen_answer(true, true), MouseButton::Right);
-    EXPECT_EQ(game::pen_answer(false, true), std::nullopt);
-    EXPECT_EQ(game::pen_answer(false, false), std::nullopt);
+    using game::PenButton;
+    struct {
+        const char* what;
+        PenButton pressed;
+        bool tip_was_down, side_was_down, touching;
+        std::optional<MouseButton> answer;
+    } const presses[] = {
+        {"the tip touches", PenButton::Tip, false, false, true, MouseButton::Left},
+        {"the tip touches, a side button held", PenButton::Tip, false, true, true,
+         MouseButton::Right},
+        {"a side button above the board", PenButton::Side, false, false, false, std::nullopt},
+        {"a side button once the tip answered", PenButton::Side, true, false, true, std::nullopt},
+        {"a side button told as the touch", PenButton::Side, false, false, true,
+         MouseButton::Right},
+    };
+    for (const auto& p : presses)
+        EXPECT_EQ(game::pen_answer(p.pressed, p.tip_was_down, p.side_was_down, p.touching),
+                  p.answer)
+            << p.what;
 }
 
 } // namespace

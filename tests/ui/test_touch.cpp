@@ -163,15 +163,16 @@ struct TouchGame : GameWindows {
 };
 
 #if QT_CONFIG(tabletevent)
-// The pen on a widget, sent to its window as the platform sends it.
+// The pen on a widget, sent to its window as the platform sends it; it touches the board
+// while the tip is down, unless told otherwise.
 void pen(QWidget* on, QPoint at, QEvent::Type type, Qt::MouseButton button,
-         Qt::MouseButtons buttons) {
+         Qt::MouseButtons buttons, std::optional<bool> touching = {}) {
     static const QPointingDevice stylus(
         QStringLiteral("stylus"), 2, QInputDevice::DeviceType::Stylus,
         QPointingDevice::PointerType::Pen,
         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
     QWidget* window = on->window();
-    const qreal pressure = buttons & Qt::LeftButton ? 0.5 : 0.0;
+    const qreal pressure = touching.value_or(buttons.testFlag(Qt::LeftButton)) ? 0.5 : 0.0;
     QTabletEvent event(type, &stylus, on->mapTo(window, QPointF(at)), on->mapToGlobal(QPointF(at)),
                        pressure, 0, 0, 0, 0, 0, Qt::NoModifier, button, buttons);
     QCoreApplication::sendEvent(window->windowHandle(), &event);
@@ -189,7 +190,9 @@ enum class Gesture {
     MouseHeld,
     PenTip,
     PenButton,
-    PenButtonInTheAir
+    PenButtonAsWindowsTellsIt,
+    PenButtonInTheAir,
+    HoldWithTheSystemsMousePress
 };
 enum class Outcome { Right, Wrong, None };
 
@@ -229,8 +232,12 @@ class TouchTest : public QObject {
         QTest::newRow("pen button on another word")
             << Gesture::PenButton << false << Outcome::Right;
         QTest::newRow("pen button on a target") << Gesture::PenButton << true << Outcome::Wrong;
+        QTest::newRow("pen button, as Windows tells it")
+            << Gesture::PenButtonAsWindowsTellsIt << false << Outcome::Right;
         QTest::newRow("pen button in the air")
             << Gesture::PenButtonInTheAir << false << Outcome::None;
+        QTest::newRow("hold, with the mouse press Windows makes of it")
+            << Gesture::HoldWithTheSystemsMousePress << false << Outcome::Right;
     }
 
     // One answer (or none) on a game of 20 words, checked as the player sees and hears it:
@@ -240,6 +247,7 @@ class TouchTest : public QObject {
         QFETCH(bool, target);
         QFETCH(Outcome, outcome);
         const bool by_pen = gesture == Gesture::PenTip || gesture == Gesture::PenButton ||
+                            gesture == Gesture::PenButtonAsWindowsTellsIt ||
                             gesture == Gesture::PenButtonInTheAir;
         if (by_pen && !QT_CONFIG(tabletevent))
             QSKIP("This Qt is built without tablet events: no pen to try.");
@@ -372,6 +380,18 @@ class TouchTest : public QObject {
             fingers.release(0, area, at);
             break;
         }
+        case Gesture::HoldWithTheSystemsMousePress: {
+            fingers.press(0, area, at);
+            QMouseEvent made(QEvent::MouseButtonPress, at, area->mapTo(area->window(), at),
+                             area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+                             Qt::MouseEventSynthesizedBySystem, touchScreen());
+            QCoreApplication::sendEvent(area, &made);
+            QCOMPARE(g.answers(), 0);
+            g.clock->advance(hold);
+            QCOMPARE(g.answers(), 1);
+            fingers.release(0, area, at);
+            break;
+        }
         case Gesture::MouseHeld:
             QTest::mousePress(area, Qt::LeftButton, {}, at);
             QCOMPARE(g.answers(), 1); // at the press, as always
@@ -392,6 +412,12 @@ class TouchTest : public QObject {
             pen(area, at, QEvent::TabletPress, Qt::LeftButton, Qt::LeftButton | Qt::RightButton);
             QCOMPARE(g.answers(), 1);
             pen(area, at, QEvent::TabletRelease, Qt::LeftButton, Qt::RightButton);
+            pen(area, at, QEvent::TabletRelease, Qt::RightButton, Qt::NoButton);
+            break;
+        case Gesture::PenButtonAsWindowsTellsIt:
+            // The tip's touch with the side button held, told as the right button alone.
+            pen(area, at, QEvent::TabletPress, Qt::RightButton, Qt::RightButton, true);
+            QCOMPARE(g.answers(), 1);
             pen(area, at, QEvent::TabletRelease, Qt::RightButton, Qt::NoButton);
             break;
         case Gesture::PenButtonInTheAir:
