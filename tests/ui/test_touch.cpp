@@ -124,7 +124,7 @@ struct TouchGame : GameWindows {
     QPoint centreOf(std::size_t i) const { return box(i).center(); }
     std::size_t topAt(QPoint p) const { return form1.words().top_at(p.x(), p.y()); }
     bool isTarget(std::size_t i) const {
-        const QString caption = ui::from_cp1252(word(i).caption);
+        const QString caption = ui::from_cp1252(form1.words().caption(i));
         for (QLabel* slot : {form1.Label1, form1.Label2, form1.Label3, form1.Label4, form1.Label5,
                              form1.Label6, form1.Label7, form1.Label8, form1.Label9, form1.Label10})
             if (slot->isVisible() && slot->text() == caption)
@@ -618,6 +618,7 @@ class TouchTest : public QObject {
         home.write("brv/params", "200\r\n20\r\n2\r\n20\r\nmots.txt\r\n");
         TForm2 form;
         form.setParamsPath(ui::to_path(home.paramsFile()));
+        form.createControls();
         auto* clock = new SteppedClock;
         form.SpinEdit2->setRepeatTimer(std::unique_ptr<ui::RepeatTimer>(clock));
         QString while_held, after_browse;
