@@ -78,6 +78,7 @@ void PlayArea::touch(QTouchEvent* event) {
     const game::TouchAnswer::Timing timing{hints->mousePressAndHoldInterval(),
                                            hints->startDragDistance()};
     const bool held_before = touch_.holding();
+    const auto due_before = touch_.due();
     std::optional<std::pair<game::WordPile::Index, game::MouseButton>> answer;
     for (const QEventPoint& point : event->points()) {
         if (event->type() == QEvent::TouchCancel)
@@ -100,7 +101,7 @@ void PlayArea::touch(QTouchEvent* event) {
             break;
         }
     }
-    if (touch_.holding() && !held_before)
+    if (touch_.holding() && (!held_before || touch_.due() != due_before))
         touch_clock_->start(int(touch_.due() - touch_clock_->now()), [this] { holdReached(); });
     ringChanged(ring_before);
     if (answer)
