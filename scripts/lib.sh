@@ -11,9 +11,16 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-
   fonts-liberation2)
 # The fuzz targets of the game's core: clang and its libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# And to test it, the menu entry, the metainfo and the Debian package.
-TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool libx11-dev desktop-file-utils appstream dpkg-dev file
-  lintian "${FUZZ_PACKAGES[@]}")
+# And to test it, the menu entry, the metainfo and the Debian source package.
+TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool libx11-dev desktop-file-utils appstream dpkg-dev git
+  xz-utils lintian "${FUZZ_PACKAGES[@]}")
+# To make a release (the Debian build dependencies come from debian/control).
+RELEASE_PACKAGES=(git xz-utils dpkg-dev debhelper lintian)
+
+# The program's version, as the project() line of CMakeLists.txt gives it.
+project_version() {
+  sed -n 's/^project(brivane VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt"
+}
 
 # Installs those of the named packages that are missing: as root, or through sudo where there
 # is one; otherwise says what to run as root.
@@ -25,20 +32,34 @@ ensure_packages() {
     fi
   done
   ((${#missing[@]})) || return 0
-  local install=(apt-get install -y --no-install-recommends "${missing[@]}")
+  echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
+  apt_as_root install "${missing[@]}"
+}
+
+# Installs the build dependencies that debian/control names, when some are missing, for the
+# source tree DIR (the clone's own by default).
+ensure_build_deps() {
+  local dir=${1:-$ROOT}
+  (cd "$dir" && dpkg-checkbuilddeps >/dev/null 2>&1) && return 0
+  echo "Installing the build dependencies of $dir/debian/control"
+  apt_as_root build-dep "$dir"
+}
+
+# apt_as_root COMMAND ARGS...: apt-get update, then apt-get COMMAND ARGS, as root or through
+# sudo where there is one; otherwise says what to run as root and stops.
+apt_as_root() {
+  local command=(apt-get "$1" -y --no-install-recommends "${@:2}")
   local as_root=()
   if [[ $(id -u) -ne 0 ]]; then
     if ! command -v sudo >/dev/null; then
-      echo "These Debian packages are missing: ${missing[*]}" >&2
-      echo "Install them as root, then run this command again:" >&2
-      echo "  apt-get update && ${install[*]}" >&2
+      echo "This needs root. Run as root, then this command again:" >&2
+      echo "  apt-get update && ${command[*]}" >&2
       exit 1
     fi
     as_root=(sudo)
   fi
-  echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
   "${as_root[@]}" apt-get update -q
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${command[@]}" -q
 }
 
 # configure_and_build DIR [cmake options...]
