@@ -31,8 +31,11 @@ tar -C "$work" -cJf "$work/brivane_$upstream.orig.tar.xz" --exclude="brivane-$up
   { cat "$work/dpkg-source.log"; exit 1; }
 dsc=$work/brivane_${version#*:}.dsc
 echo "$(basename "$dsc"):"
-status=0
-lintian --pedantic --display-info --display-experimental --show-overrides --fail-on error,warning "$dsc" \
-  2> >(grep -v 'running with root privileges' >&2) || status=$?
-((status == 0)) || echo "FAIL: lintian found errors or warnings"
-exit $status
+# Overridden tags show as "O:", with their reasons. (lintian's own --fail-on would count them.)
+report=$(lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none \
+  "$dsc" 2> >(grep -v 'running with root privileges' >&2))
+echo "$report"
+if grep -qE '^[EW]: ' <<<"$report"; then
+  echo "FAIL: lintian found errors or warnings"
+  exit 1
+fi
