@@ -404,20 +404,8 @@ class TempFile {
     File file_;
 };
 
-// Writes the open file in place; when that fails, its old bytes are put back where they could
-// be read. Throws the write error.
-void write_in_place(File file, const Facts& facts, std::string_view bytes) {
-    const auto before = read_back(file.get(), facts);
-    // The new bytes go over the old ones before the end is cut: a save stopped in between
-    // leaves the five new lines, followed by the old end that no reader takes.
-    if (!write_from_start(file.get(), bytes)) {
-        if (before)
-            write_from_start(file.get(), *before, false);
-        ::fsync(file.get());
-        cannot_write();
-    }
-    if (::fsync(file.get()) != 0 || !file.close())
-        cannot_write();
+bool flush_to_disk(const File& file) {
+    return ::fsync(file.get()) == 0;
 }
 
 bool process_gone(std::uint64_t process) {
@@ -665,16 +653,8 @@ class TempFile {
     File file_;
 };
 
-void write_in_place(File file, const Facts& facts, std::string_view bytes) {
-    const auto before = read_back(file.get(), facts);
-    if (!write_from_start(file.get(), bytes)) {
-        if (before)
-            write_from_start(file.get(), *before, false);
-        ::FlushFileBuffers(file.get());
-        cannot_write();
-    }
-    if (!::FlushFileBuffers(file.get()) || !file.close())
-        cannot_write();
+bool flush_to_disk(const File& file) {
+    return ::FlushFileBuffers(file.get()) != 0;
 }
 
 bool process_gone(std::uint64_t process) {
@@ -751,6 +731,22 @@ void remove_leftovers(const fs::path& folder, const fs::path& name) {
 }
 
 #endif
+
+// Writes the open file in place; when that fails, its old bytes are put back where they could
+// be read. Throws the write error.
+void write_in_place(File file, const Facts& facts, std::string_view bytes) {
+    const auto before = read_back(file.get(), facts);
+    // The new bytes go over the old ones before the end is cut: a save stopped in between
+    // leaves the five new lines, followed by the old end that no reader takes.
+    if (!write_from_start(file.get(), bytes)) {
+        if (before)
+            write_from_start(file.get(), *before, false);
+        flush_to_disk(file);
+        cannot_write();
+    }
+    if (!flush_to_disk(file) || !file.close())
+        cannot_write();
+}
 
 } // namespace
 

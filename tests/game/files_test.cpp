@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Files that are not regular files never block, and a save never destroys the old file.
+#include "file_errors.h"
 #include "game/files.h"
 #include "game/params.h"
 #include "game/text.h"
@@ -29,21 +30,6 @@ namespace {
 const std::string good_params = "1000\r\n150\r\n3\r\n50\r\nListe par d\xE9"
                                 "faut\r\n";
 
-std::string error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const game::Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-std::string create_failed(const fs::path& file) {
-    return game::format_message(game::msg::create_failed, game::text_from_path(file));
-}
-std::string open_failed(const fs::path& file) {
-    return game::format_message(game::msg::open_failed, game::text_from_path(file));
-}
 const std::string write_failed(game::msg::write_failed);
 
 // Runs `action` on another thread; when it has not ended after five seconds, opens the pipe

@@ -4,6 +4,7 @@
 // Saving the parameters keeps what a school set up around the file: everyone who could write
 // it still can, with its owner, group, permissions, links and other names kept; and a save
 // leaves no temporary file behind, nor lets earlier ones pile up.
+#include "file_errors.h"
 #include "game/files.h"
 #include "game/params.h"
 #include "game/text.h"
@@ -46,19 +47,6 @@ std::string file_of(const game::DialogValues& v) {
 
 const game::DialogValues first_values{200, 20, 2, 20, "mots de la classe.txt"};
 const game::DialogValues second_values{5000, 300, 10, 100, "x"};
-
-std::string create_failed(const fs::path& file) {
-    return game::format_message(game::msg::create_failed, game::text_from_path(file));
-}
-
-std::string error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const game::Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> out;
