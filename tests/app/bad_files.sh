@@ -17,6 +17,9 @@ cleanup() {
 trap cleanup EXIT
 export HOME=$home QT_QPA_PLATFORM=xcb
 unset XDG_CURRENT_DESKTOP
+# A UTF-8 locale, as a desktop session has: without one, the accented window titles cannot be
+# matched by xdotool (a bare root shell on a minimal system has no locale at all).
+export LC_ALL=C.UTF-8
 mkdir "$home/brv"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
