@@ -48,14 +48,6 @@ std::string error_without_waiting(const fs::path& fifo, const std::function<void
     return result.get();
 }
 
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder))
-        out.push_back(entry.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // Something that is not a regular file, made at `where`; false when it cannot be made here.
 using Maker = bool (*)(const fs::path& where);
 struct Special {

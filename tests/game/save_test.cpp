@@ -48,14 +48,6 @@ std::string file_of(const game::DialogValues& v) {
 const game::DialogValues first_values{200, 20, 2, 20, "mots de la classe.txt"};
 const game::DialogValues second_values{5000, 300, 10, 100, "x"};
 
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder))
-        out.push_back(entry.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 unsigned long this_process() {
 #ifdef _WIN32
     return ::GetCurrentProcessId();

@@ -14,7 +14,6 @@
 #include "ui/sounds.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QtTest>
 
@@ -58,8 +57,7 @@ struct Played {
 // What the card has played so far, one entry a sound, in the order the sounds were opened.
 QList<Played> played(const QString& capture) {
     const QFileInfo where(capture);
-    auto files =
-        QDir(where.path()).entryInfoList({where.fileName() + "-*.snd"}, QDir::Files, QDir::Time);
+    auto files = QDir(where.path()).entryInfoList({where.fileName() + "-*.snd"}, QDir::Files);
     std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
         return a.completeBaseName().section('-', -1).toInt() <
                b.completeBaseName().section('-', -1).toInt();
