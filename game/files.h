@@ -33,7 +33,8 @@ std::string read_regular_file(const std::filesystem::path& file, std::string_vie
 // and the temporary file is renamed over the file: the file is always either the old one or
 // the new one. Otherwise (a file shared with a group or owned by someone else, a locked
 // folder, a file with other names) the file itself is written: the new bytes over the old ones,
-// the end cut, flushed; a write that fails puts the old bytes back.
+// the end cut, flushed; a write that fails puts the old bytes back where they could be read (not
+// those of a file the user may only write, nor of one over 1 MiB).
 //
 // Each save first removes the temporary files that earlier saves of the file left behind when
 // they were stopped: the user's own regular files named ".<name>-<process>-<n>", and only those
