@@ -4,6 +4,7 @@
 #pragma once
 // The game's rules as plain arithmetic on the game state: score, target column, the words of
 // a tick and their places, judging.
+#include "game/answer.h"
 #include "game/game_state.h"
 #include "game/random.h"
 
@@ -58,9 +59,6 @@ std::string choose_word(Random& random, const GameState& state);
 std::int32_t random_offset(Random& random, std::int32_t room);
 
 // ---- Answers ----
-
-enum class MouseButton { Left, Right, Middle };
-enum class Outcome { Right, Wrong };
 
 // Whether the word equals one of the target words, byte for byte.
 bool is_target_word(const GameState& state, std::string_view word);

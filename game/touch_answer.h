@@ -8,7 +8,7 @@
 // none, a finger that lands on no word gives none, and fingers that land while another one is
 // down are left alone: one answer at a time. Fed with times in milliseconds and places in
 // pixels; it keeps no clock of its own.
-#include "game/rules.h"
+#include "game/answer.h"
 #include "game/word_pile.h"
 
 #include <cstdint>

@@ -119,18 +119,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         own(slot);
     }
 
-    Panel3 = new PlayArea(words_, this);
+    Panel3 = new ui::PlayArea(words_, this);
     Panel3->setObjectName("Panel3");
     ui::fill_background(Panel3, QColor(0xFF, 0xFF, 0x00));
     Panel3->setWordFont(comic(16, true));
-    connect(Panel3, &PlayArea::wordPressed, this,
-            [this](game::WordPile::Index label, Qt::MouseButton button) {
-                const auto pressed = button == Qt::LeftButton    ? game::MouseButton::Left
-                                     : button == Qt::RightButton ? game::MouseButton::Right
-                                                                 : game::MouseButton::Middle;
-                if (button == Qt::LeftButton || button == Qt::RightButton ||
-                    button == Qt::MiddleButton)
-                    ui::guarded([&] { Label11MouseDown(label, pressed); });
+    connect(Panel3, &ui::PlayArea::wordPressed, this,
+            [this](game::WordPile::Index label, game::MouseButton button) {
+                ui::guarded([&] { Label11MouseDown(label, button); });
             });
     own(Panel3);
     Label11 = new QLabel(QStringLiteral("Label11"), Panel3);
@@ -154,7 +149,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Button3, &QPushButton::clicked, this,
             [this] { ui::guarded([this] { Button3Click(); }); });
 
-    align_panels();
+    alignPanels();
     game::load_builtin_list(state_.Memo5);
     FormCreate();
 }
@@ -180,10 +175,10 @@ void TForm1::setVisible(bool visible) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    align_panels();
+    alignPanels();
 }
 
-void TForm1::align_panels() {
+void TForm1::alignPanels() {
     // Panel1 is aligned to the top, Panel2 to the left below it, Panel3 takes the rest.
     Panel1->setGeometry(0, 0, width(), 105);
     Panel2->setGeometry(0, 105, 161, height() - 105);
@@ -208,7 +203,7 @@ void TForm1::FormShow() {
     init();
 }
 
-void TForm1::read_parameters() {
+void TForm1::readParameters() {
     auto use = [this](const game::Params& params) {
         Timer1->setInterval(static_cast<int>(params.word_interval));
         state_.words_per_game = params.words_per_game;
@@ -226,7 +221,7 @@ void TForm1::read_parameters() {
     }
 }
 
-bool TForm1::load_word_list() {
+bool TForm1::loadWordList() {
     try {
         state_.word_count =
             game::load_list_in_force(state_.Memo1, state_.Memo5, state_.word_list_name);
@@ -240,7 +235,7 @@ bool TForm1::load_word_list() {
     }
 }
 
-void TForm1::remove_word_labels() {
+void TForm1::removeWordLabels() {
     game::remove_word_labels(play_area_fixed_children, words_, state_.Memo4);
     Panel3->wordsRemoved();
 }
@@ -250,9 +245,9 @@ void TForm1::init() {
     state_.game_set_up = false;
     // A list that cannot be loaded sends the player to the parameters and starts over.
     do {
-        read_parameters();
-    } while (!load_word_list());
-    remove_word_labels();
+        readParameters();
+    } while (!loadWordList());
+    removeWordLabels();
     incr();
 }
 
@@ -297,9 +292,7 @@ void TForm1::update_score() {
     if (!Label12->minimumWidth()) {
         // Wide enough for any score line from the first one on: writing the score then
         // repaints the line alone, without laying out the band again.
-        const QString widest =
-            QString::fromUtf8("Réponses justes : %1 Réponses fausses : %1 Score : %1/20")
-                .arg(INT_MIN);
+        const QString widest = ui::from_cp1252(game::score_line(INT_MIN, INT_MIN, INT_MIN));
         const QFontMetrics metrics = Label12->fontMetrics();
         Label12->setFixedSize(metrics.horizontalAdvance(widest) + 4, metrics.height());
     }

@@ -17,9 +17,11 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
-class PlayArea;
 class TForm2;
 class TForm4;
+namespace ui {
+class PlayArea;
+}
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -35,10 +37,10 @@ class TForm1 : public QWidget {
     QLabel* Label12;      // the score line
     QFrame* Panel2;       // the target column
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
-        *Label10;     // the target slots 1 to 10
-    PlayArea* Panel3; // the play area, where the words appear
-    QLabel* Label11;  // hidden label of the play area
-    QTimer* Timer1;   // the word timer
+        *Label10;         // the target slots 1 to 10
+    ui::PlayArea* Panel3; // the play area, where the words appear
+    QLabel* Label11;      // hidden label of the play area
+    QTimer* Timer1;       // the word timer
 
     game::GameState& state() { return state_; }
     game::Random& random() { return random_; }
@@ -66,10 +68,10 @@ class TForm1 : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void align_panels();
-    void read_parameters();
-    bool load_word_list();
-    void remove_word_labels();
+    void alignPanels();
+    void readParameters();
+    bool loadWordList();
+    void removeWordLabels();
     void game_over();
     void right_answer();
     void wrong_answer();

@@ -31,7 +31,7 @@ QToolButton* arrow(Qt::ArrowType type, QWidget* parent) {
 
 NumberField::NumberField(std::int32_t min, std::int32_t max, QWidget* parent)
     : QWidget(parent), range_{min, max}, edit_(new QLineEdit(this)), up_(arrow(Qt::UpArrow, this)),
-      down_(arrow(Qt::DownArrow, this)), repeat_(make_repeat_timer()) {
+      down_(arrow(Qt::DownArrow, this)), repeat_(make_clock()) {
     setFocusProxy(edit_);
     setFocusPolicy(Qt::StrongFocus);
     edit_->installEventFilter(this);
@@ -40,9 +40,9 @@ NumberField::NumberField(std::int32_t min, std::int32_t max, QWidget* parent)
     setValue(min);
 }
 
-void NumberField::setRepeatTimer(std::unique_ptr<RepeatTimer> timer) {
+void NumberField::setClock(std::unique_ptr<Clock> clock) {
     repeat_->stop();
-    repeat_ = std::move(timer);
+    repeat_ = std::move(clock);
 }
 
 // An arrow steps once when the button is released over it; held down with the pointer over

@@ -34,8 +34,9 @@ class NumberField : public QWidget {
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
     game::NumberRange range() const { return range_; }
-    // Replaces the timer of the held arrows (a QTimer by default).
-    void setRepeatTimer(std::unique_ptr<RepeatTimer> timer);
+    // Replaces the clock of the held arrows (real time by default). The arrows repeat on this
+    // clock rather than through QAbstractButton::setAutoRepeat so that a test can step it.
+    void setClock(std::unique_ptr<Clock> clock);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +50,7 @@ class NumberField : public QWidget {
     QLineEdit* edit_;
     QToolButton* up_;
     QToolButton* down_;
-    std::unique_ptr<RepeatTimer> repeat_;
+    std::unique_ptr<Clock> repeat_;
 };
 
 } // namespace ui

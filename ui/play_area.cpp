@@ -9,10 +9,30 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <optional>
+
+namespace ui {
+
 namespace {
+
 QRect to_qrect(const game::Rect& r) {
     return {r.left, r.top, r.width, r.height};
 }
+
+// The game's button of a mouse button; none for the others (back, forward...).
+std::optional<game::MouseButton> game_button(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return game::MouseButton::Left;
+    case Qt::RightButton:
+        return game::MouseButton::Right;
+    case Qt::MiddleButton:
+        return game::MouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 PlayArea::PlayArea(const game::WordPile& pile, QWidget* parent) : QFrame(parent), pile_(pile) {
@@ -109,11 +129,12 @@ void PlayArea::press(QMouseEvent* event) {
         return;
     const QPoint at = event->position().toPoint();
     const auto i = pile_.top_at(at.x(), at.y());
-    if (i == game::WordPile::none) {
+    const auto button = game_button(event->button());
+    if (i == game::WordPile::none || !button) {
         QFrame::mousePressEvent(event);
         return;
     }
-    emit wordPressed(i, event->button());
+    emit wordPressed(i, *button);
 }
 
 void PlayArea::mousePressEvent(QMouseEvent* event) {
@@ -124,3 +145,5 @@ void PlayArea::mousePressEvent(QMouseEvent* event) {
 void PlayArea::mouseDoubleClickEvent(QMouseEvent* event) {
     press(event);
 }
+
+} // namespace ui

@@ -29,6 +29,8 @@ class QPainter;
 class QTabletEvent;
 class QTouchEvent;
 
+namespace ui {
+
 class PlayArea : public QFrame {
     Q_OBJECT
   public:
@@ -47,12 +49,12 @@ class PlayArea : public QFrame {
     void wordsRemoved();
 
     // Replaces the clock of held fingers (real time by default).
-    void setTouchClock(std::unique_ptr<ui::TouchClock> clock);
+    void setTouchClock(std::unique_ptr<Clock> clock);
 
   signals:
     // A mouse button was pressed on the top shown word label under the pointer, or a finger or
     // the pen answered on it as that button.
-    void wordPressed(game::WordPile::Index label, Qt::MouseButton button);
+    void wordPressed(game::WordPile::Index label, game::MouseButton button);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,6 +96,8 @@ class PlayArea : public QFrame {
     std::vector<QStaticText> text_;
 
     game::TouchAnswer touch_;
-    std::unique_ptr<ui::TouchClock> touch_clock_;
+    std::unique_ptr<Clock> touch_clock_;
     QTimer ring_timer_; // repaints the ring while it fills
 };
+
+} // namespace ui

@@ -34,15 +34,17 @@ game::Point to_point(const QPointF& p) {
 
 } // namespace
 
+namespace ui {
+
 void PlayArea::setUpTouch() {
     // Fingers come here as touches, not as the mouse presses Qt would make of them.
     setAttribute(Qt::WA_AcceptTouchEvents);
-    touch_clock_ = ui::make_touch_clock();
+    touch_clock_ = make_clock();
     ring_timer_.setInterval(ring_repaint_ms);
     connect(&ring_timer_, &QTimer::timeout, this, [this] { update(ringBox()); });
 }
 
-void PlayArea::setTouchClock(std::unique_ptr<ui::TouchClock> clock) {
+void PlayArea::setTouchClock(std::unique_ptr<Clock> clock) {
     dropTouch();
     touch_clock_ = std::move(clock);
 }
@@ -125,7 +127,7 @@ void PlayArea::answerWord(game::WordPile::Index word, game::MouseButton button) 
     // No answer reaches a word while a modal window is open, nor a word gone meanwhile.
     if (QApplication::activeModalWidget() || word >= pile_.labels().size() || !pile_[word].visible)
         return;
-    emit wordPressed(word, button == game::MouseButton::Right ? Qt::RightButton : Qt::LeftButton);
+    emit wordPressed(word, button);
 }
 
 void PlayArea::dropTouch() {
@@ -190,3 +192,5 @@ void PlayArea::tabletEvent(QTabletEvent* event) {
         answerWord(pile_.top_at(at.x(), at.y()), *button);
 }
 #endif
+
+} // namespace ui

@@ -10,9 +10,9 @@ namespace ui {
 
 namespace {
 
-class QtTouchClock : public TouchClock {
+class QtClock : public Clock {
   public:
-    QtTouchClock() {
+    QtClock() {
         since_.start();
         timer_.setSingleShot(true);
         timer_.setTimerType(Qt::PreciseTimer);
@@ -22,12 +22,12 @@ class QtTouchClock : public TouchClock {
                 fire();
         });
     }
+    std::int64_t now() const override { return since_.elapsed(); }
     void start(int ms, std::function<void()> fire) override {
         fire_ = std::move(fire);
         timer_.start(ms);
     }
     void stop() override { timer_.stop(); }
-    std::int64_t now() const override { return since_.elapsed(); }
 
   private:
     QElapsedTimer since_;
@@ -37,12 +37,8 @@ class QtTouchClock : public TouchClock {
 
 } // namespace
 
-std::unique_ptr<RepeatTimer> make_repeat_timer() {
-    return std::make_unique<QtTouchClock>();
-}
-
-std::unique_ptr<TouchClock> make_touch_clock() {
-    return std::make_unique<QtTouchClock>();
+std::unique_ptr<Clock> make_clock() {
+    return std::make_unique<QtClock>();
 }
 
 } // namespace ui

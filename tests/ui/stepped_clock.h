@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-class SteppedClock : public ui::TouchClock {
+class SteppedClock : public ui::Clock {
   public:
     void start(int ms, std::function<void()> fire) override {
         due_ = now_ + ms;

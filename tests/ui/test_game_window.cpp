@@ -128,6 +128,13 @@ struct Game : GameWindows {
         return isTarget(i) == right ? Qt::LeftButton : Qt::RightButton;
     }
     QString scoreLine() const { return form1.Label12->text(); }
+    // How much the score line on the screen differs from its whole text drawn alone.
+    double scoreLineMismatch() {
+        QLabel alone(scoreLine());
+        alone.setFont(form1.Label12->font());
+        return mismatch(*form1.Panel1, QRect(form1.Label12->pos(), alone.sizeHint()), scoreLine(),
+                        form1.Label12->font(), QColor(0x00, 0xFF, 0x00));
+    }
 
     QStringList seen;
     QList<SeenModal> boxes;
@@ -383,6 +390,8 @@ class GameWindowTest : public QObject {
         QCOMPARE(g.scoreLine(), score(1, 1, 0));
         g.press(1, Qt::MiddleButton);
         QCOMPARE(g.scoreLine(), score(1, 2, -5));
+        // The whole line shows on the screen, as the same text drawn alone.
+        QVERIFY(g.scoreLineMismatch() < 0.01);
         // Each sound came before its answer changed the counters and the score line.
         QCOMPARE(g.log.beeps, (QList<Beep>{Beep::Information, Beep::Error, Beep::Error}));
         QCOMPARE(g.log.notes, (QStringList{score(0, 0, 0) + " / 0 0", score(1, 0, 5) + " / 1 0",
@@ -402,8 +411,11 @@ class GameWindowTest : public QObject {
         QVERIFY(empty.x() >= 0);
         QTest::mouseClick(g.form1.Panel3, Qt::LeftButton, {}, empty);
         QTest::mouseClick(g.form1.Panel3, Qt::RightButton, {}, empty);
+        // Nor does a button that is none of the three.
+        g.press(0, Qt::BackButton);
         QCOMPARE(g.scoreLine(), score(1, 2, -5));
         QCOMPARE(g.log.beeps.size(), 3);
+        QVERIFY(g.word(0).visible);
 
         // The fifth tick ends the game, the timer stopped: sound, "Fin !", then the question;
         // "&Oui" plays again.

@@ -112,7 +112,7 @@ class NumberFieldTest : public QObject {
     void held_arrow_repeats_after_400_then_every_100_ms() {
         Fixture f(0, 10000);
         auto* clock = new SteppedClock;
-        f.field->setRepeatTimer(std::unique_ptr<ui::RepeatTimer>(clock));
+        f.field->setClock(std::unique_ptr<ui::Clock>(clock));
         f.field->setValue(0);
         QToolButton* up = f.field->upButton();
         QTest::mousePress(up, Qt::LeftButton);

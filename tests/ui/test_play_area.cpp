@@ -19,7 +19,7 @@ struct Area {
     QFont font{QStringLiteral("Comic Sans MS"), 16};
     QColor yellow{0xFF, 0xFF, 0x00};
     game::WordPile pile;
-    PlayArea area{pile};
+    ui::PlayArea area{pile};
 
     Area() {
         font.setBold(true);

@@ -81,7 +81,7 @@ struct TouchGame : GameWindows {
     explicit TouchGame(bool stepped = true) {
         if (stepped) {
             clock = new SteppedClock;
-            form1.Panel3->setTouchClock(std::unique_ptr<ui::TouchClock>(clock));
+            form1.Panel3->setTouchClock(std::unique_ptr<ui::Clock>(clock));
         }
         log.note = [this] { return scoreLine(); };
     }
@@ -192,7 +192,8 @@ enum class Gesture {
     PenButton,
     PenButtonAsWindowsTellsIt,
     PenButtonInTheAir,
-    HoldWithTheSystemsMousePress
+    HoldWithTheSystemsMousePress,
+    TouchPadTap
 };
 enum class Outcome { Right, Wrong, None };
 
@@ -238,6 +239,8 @@ class TouchTest : public QObject {
             << Gesture::PenButtonInTheAir << false << Outcome::None;
         QTest::newRow("hold, with the mouse press Windows makes of it")
             << Gesture::HoldWithTheSystemsMousePress << false << Outcome::Right;
+        QTest::newRow("a touch pad's tap moves the pointer, answers nothing")
+            << Gesture::TouchPadTap << true << Outcome::None;
     }
 
     // One answer (or none) on a game of 20 words, checked as the player sees and hears it:
@@ -390,6 +393,13 @@ class TouchTest : public QObject {
             g.clock->advance(hold);
             QCOMPARE(g.answers(), 1);
             fingers.release(0, area, at);
+            break;
+        }
+        case Gesture::TouchPadTap: {
+            Fingers on_the_pad(area, touchPad());
+            on_the_pad.press(0, area, at);
+            QCOMPARE(g.picture(), before); // no ring
+            on_the_pad.release(0, area, at);
             break;
         }
         case Gesture::MouseHeld:
@@ -620,7 +630,7 @@ class TouchTest : public QObject {
         form.setParamsPath(ui::to_path(home.paramsFile()));
         form.createControls();
         auto* clock = new SteppedClock;
-        form.SpinEdit2->setRepeatTimer(std::unique_ptr<ui::RepeatTimer>(clock));
+        form.SpinEdit2->setClock(std::unique_ptr<ui::Clock>(clock));
         QString while_held, after_browse;
         QWidget *focus_number = nullptr, *focus_list = nullptr;
         bool file_dialog = false;

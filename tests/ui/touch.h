@@ -18,11 +18,20 @@ inline QPointingDevice* touchScreen() {
     return device;
 }
 
-// The fingers on one window. Places are in the coordinates of the widget given.
+// A laptop's touch pad, which moves the pointer: the system makes its own mouse events of it.
+inline QPointingDevice* touchPad() {
+    static QPointingDevice* device = QTest::createTouchDevice(
+        QInputDevice::DeviceType::TouchPad,
+        QInputDevice::Capability::Position | QInputDevice::Capability::MouseEmulation);
+    return device;
+}
+
+// The fingers on one window, on the touch screen unless told. Places are in the coordinates of
+// the widget given.
 class Fingers {
   public:
-    explicit Fingers(QWidget* window)
-        : touches_(QTest::touchEvent(window->window(), touchScreen(), false)) {}
+    explicit Fingers(QWidget* window, QPointingDevice* device = touchScreen())
+        : touches_(QTest::touchEvent(window->window(), device, false)) {}
 
     void press(int finger, QWidget* on, QPoint at) {
         keepOthers(finger);
