@@ -62,20 +62,16 @@ apt_as_root() {
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${command[@]}" -q
 }
 
-# configure_and_build DIR [cmake options...]
-configure_and_build() {
-  local dir=$1
+# build_preset NAME [cmake options...]: configures and builds the preset NAME of
+# CMakePresets.json (CMAKE_BUILD_PARALLEL_LEVEL sets the jobs). Compiled objects are reused
+# across build folders and clones when ccache is there.
+build_preset() {
+  local preset=$1
   shift
-  # Reuse compiled objects across build folders and clones when ccache is there.
   if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1
     set -- "$@" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
-  echo "Building in $dir"
-  if [[ ! -f $dir/build.ninja ]]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  else
-    cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
-  fi
-  cmake --build "$dir"
+  echo "Building the preset $preset"
+  (cd "$ROOT" && cmake --preset "$preset" "$@" >/dev/null && cmake --build --preset "$preset")
 }
