@@ -3,9 +3,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program (run under xvfb-run) with files that are not what they should be: a named
 # pipe as the parameters file and as the word list, and a full disk when the parameters are
-# saved. Usage: bad_files.sh path/to/brv
+# saved. Usage: bad_files.sh path/to/brv path/to/find_window
 set -euo pipefail
 brv=$1
+find_window=$2
+source "$(dirname "$0")/windows.sh"
 home=$(mktemp -d)
 pid=
 mounted=
@@ -17,21 +19,17 @@ cleanup() {
 trap cleanup EXIT
 export HOME=$home QT_QPA_PLATFORM=xcb
 unset XDG_CURRENT_DESKTOP
-# A UTF-8 locale, as a desktop session has: without one, the accented window titles cannot be
-# matched by xdotool (a bare root shell on a minimal system has no locale at all).
+# A UTF-8 locale, as a desktop session has: the window titles are matched as UTF-8.
 export LC_ALL=C.UTF-8
 mkdir "$home/brv"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window '$1'"; }
-key() { sleep 0.3; xdotool key "$1"; }
 rules='^Brivane n.{1,2}1 - R.{1,2}gles$'
 game='^Brivane n.{1,2}1$'
 dialog='^Brivane n.{1,2}1 - Param.{1,2}tres$'
 # Clicks a command of the game window, at its place in the top band.
 command() {
   local win X Y WIDTH HEIGHT SCREEN
-  win=$(xdotool search --onlyvisible --name "$game" | head -n1)
+  win=$(wait_window "$game") || exit 1
   eval "$(xdotool getwindowgeometry --shell "$win")"
   xdotool mousemove $((X + $1)) $((Y + 36)) click 1
 }
@@ -40,18 +38,12 @@ stop() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=; }
 echo "a named pipe as the parameters file: the two boxes, then the game window, no hang"
 mkfifo "$home/brv/params"
 "$brv" 2>/dev/null & pid=$!
-wait_window "$rules"
-key Return
-wait_window '^Erreur$'      # the parameters file is damaged
-key Return
-wait_window '^Brivane 1$'   # it cannot be written
-key Return
-wait_window "$game"
-command 600                 # "Rappel des règles" answers: the program is not stuck
-wait_window "$rules"
-key Return
-sleep 0.5
-kill -0 "$pid" || fail "the program ended"
+key "$rules" Return
+key '^Erreur$' Return      # the parameters file is damaged
+key '^Brivane 1$' Return   # it cannot be written
+command 600                # "Rappel des règles" answers: the program is not stuck
+key "$rules" Return
+wait_gone "$rules"
 [[ -p $home/brv/params ]] || fail "the pipe was replaced"
 stop
 rm "$home/brv/params"
@@ -60,11 +52,9 @@ echo "a named pipe as the word list: the list box, then the dialog"
 mkfifo "$home/mots"
 printf '1000\r\n20\r\n3\r\n50\r\n%s\r\n' "$home/mots" > "$home/brv/params"
 "$brv" 2>/dev/null & pid=$!
-wait_window "$rules"
-key Return
-wait_window '^Erreur$'
-key Return
-wait_window "$dialog"
+key "$rules" Return
+key '^Erreur$' Return
+wait_window "$dialog" >/dev/null
 stop
 
 echo "a full disk: saving the parameters fails and the old file stays"
@@ -74,23 +64,20 @@ if mount -t tmpfs -o size=64k tmpfs "$home/brv" 2>/dev/null; then
   before=$(od -An -tx1 "$home/brv/params")
   dd if=/dev/zero of="$home/brv/filler" bs=4k count=100 2>/dev/null || true
   "$brv" 2>/dev/null & pid=$!
-  wait_window "$rules"
-  key Return
-  wait_window "$game"
+  key "$rules" Return
   command 80                # "Paramètres"
-  wait_window "$dialog"
   # Focus on the list name (after the four numbers, OK and Annuler), a long name, then OK.
-  xdotool key Tab Tab Tab Tab Tab Tab ctrl+a
+  key "$dialog" Tab Tab Tab Tab Tab Tab ctrl+a
   xdotool type "$(printf 'x%.0s' $(seq 200))"
-  xdotool key shift+Tab shift+Tab
-  key Return
-  wait_window '^Brivane 1$' # "Erreur d'écriture dans le flux."
-  key Return
-  wait_window '^Confirmation$'
-  key Return
-  sleep 0.5
+  xdotool key shift+Tab shift+Tab Return
+  key '^Brivane 1$' Return  # "Erreur d'écriture dans le flux."
+  key '^Confirmation$' Return
+  wait_gone '^Confirmation$'
   [[ $(od -An -tx1 "$home/brv/params") == "$before" ]] || fail "params: $(od -c "$home/brv/params")"
-  [[ $(ls -A "$home/brv") == $'filler\nparams' ]] || fail "left in the folder: $(ls -A "$home/brv")"
+  shopt -s nullglob dotglob
+  left=("$home/brv"/*)
+  shopt -u nullglob dotglob
+  [[ ${left[*]##*/} == "filler params" ]] || fail "left in the folder: ${left[*]##*/}"
   stop
 else
   echo "(no small file system can be mounted here: left out)"

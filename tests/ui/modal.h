@@ -3,10 +3,13 @@
 
 #pragma once
 // Answers the modal windows that the code under test opens, one after the other, from a
-// polling timer; a watchdog closes whatever is left open so that a test never hangs.
+// polling timer; a watchdog closes whatever is left open so that a test never hangs. Each
+// window is answered once it is the active window, however long a busy machine takes to get
+// there; the watchdog only ends a test that went wrong.
+#include "patience.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -29,7 +32,11 @@ class ModalScript : public QObject {
   public:
     using Action = std::function<void(QWidget* modal)>;
 
-    explicit ModalScript(int watchdog_ms = 20000) {
+    explicit ModalScript(int watchdog_ms = patience_ms) {
+        // The modal windows open already belong to an outer script, not to this one.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isModal())
+                already_open_.append(w);
         poll_.setInterval(10);
         connect(&poll_, &QTimer::timeout, this, [this] { tick(); });
         poll_.start();
@@ -119,14 +126,12 @@ class ModalScript : public QObject {
                 return; // the answer has not closed it yet
             pending_ = nullptr;
         }
-        if (!modal || actions_.empty() || !modal->isVisible())
+        // Those open before this script stop being an outer script's once they close.
+        already_open_.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+        if (!modal || actions_.empty() || !modal->isVisible() || already_open_.contains(modal))
             return;
-        // Give a real window manager a moment to activate the window and focus its button.
-        if (modal != waiting_for_) {
-            waiting_for_ = modal;
-            waiting_since_.start();
-        }
-        if (QApplication::activeWindow() != modal && waiting_since_.elapsed() < 1000)
+        // The window system activates the window and focuses its button first.
+        if (QApplication::activeWindow() != modal)
             return;
         pending_ = modal;
         seen_.append(describe(modal));
@@ -163,8 +168,7 @@ class ModalScript : public QObject {
     QTimer watchdog_;
     std::deque<Action> actions_;
     QPointer<QWidget> pending_;
-    QPointer<QWidget> waiting_for_;
-    QElapsedTimer waiting_since_;
+    QList<QPointer<QWidget>> already_open_;
     QList<SeenModal> seen_;
     bool timed_out_ = false;
 };

@@ -3,6 +3,7 @@
 
 #pragma once
 // What the screen shows of a word, for tests that compare it with what a player should see.
+#include "patience.h"
 #include "ui/widgets.h"
 
 #include <QColor>
@@ -31,7 +32,7 @@ inline double mismatch(QWidget& widget, const QRect& box, const QString& word, c
     ui::fill_background(&label, background);
     label.adjustSize();
     label.show();
-    if (!QTest::qWaitForWindowExposed(&label))
+    if (!QTest::qWaitForWindowExposed(&label, patience_ms))
         return 1;
     const QImage expected = on_screen(label);
     const qreal ratio = expected.devicePixelRatio();

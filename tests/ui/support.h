@@ -4,6 +4,7 @@
 #pragma once
 // What the window tests share: a temporary home folder, a record of the sounds played, and
 // text helpers.
+#include "patience.h"
 #include "ui/data_folder.h"
 #include "ui/sounds.h"
 #include "ui/text.h"

@@ -104,7 +104,7 @@ class DialogsTest : public QObject {
 
         // Tab goes through the fields, OK, Annuler, the list name and the two buttons.
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(QTest::qWaitForWindowActive(&form, patience_ms));
         form.SpinEdit1->setFocus();
         const QList<QWidget*> order = {form.SpinEdit2->editor(),
                                        form.SpinEdit3->editor(),

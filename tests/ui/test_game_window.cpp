@@ -214,8 +214,9 @@ class GameWindowTest : public QObject {
         QVERIFY(style & WS_SYSMENU);
 #endif
         g.form1.showMaximized();
-        QTRY_VERIFY(g.form1.width() > 776 && g.form1.height() > 584);
-        QTRY_COMPARE(g.form1.Panel1->geometry(), QRect(0, 0, g.form1.width(), 105));
+        QTRY_VERIFY_WITH_TIMEOUT(g.form1.width() > 776 && g.form1.height() > 584, patience_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(g.form1.Panel1->geometry(), QRect(0, 0, g.form1.width(), 105),
+                                  patience_ms);
         const int below = g.form1.height() - 105;
         QCOMPARE(g.form1.Panel2->geometry(), QRect(0, 105, 161, below));
         QCOMPARE(g.form1.Panel3->geometry(), QRect(161, 105, g.form1.width() - 161, below));
@@ -262,7 +263,7 @@ class GameWindowTest : public QObject {
         QCOMPARE(g.boxes[0].buttons, QStringList{"OK"});
         QCOMPARE(sounds_before_box, 1);
         QCOMPARE(g.log.beeps, QList<Beep>{Beep::Error});
-        QTRY_COMPARE(quit.requests, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(quit.requests, 1, patience_ms);
         QCOMPARE(g.home.read("brv"), QByteArray("pas un dossier"));
         QVERIFY(!g.form1.Timer1->isActive());
         QVERIFY(g.targets().join("").isEmpty());
@@ -500,7 +501,7 @@ class GameWindowTest : public QObject {
         g.tick();
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{"Brivane 1", "Confirmation"}));
-        QTRY_COMPARE(quit.requests, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(quit.requests, 1, patience_ms);
         QVERIFY(!g.form1.Timer1->isActive()); // no new game:
         QCOMPARE(g.form1.words().size(), 1u); // the last words stay until the end
     }
@@ -614,7 +615,7 @@ class GameWindowTest : public QObject {
         Game g;
         g.writeParams(g.params(300, 100, 2, 50, g.writeWords("a\r\nb\r\nc\r\nd\r\n")));
         g.show(4);
-        QTRY_COMPARE_WITH_TIMEOUT(g.form1.words().size(), 1u, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(g.form1.words().size(), 1u, patience_ms);
         const auto words_before = g.form1.words().size();
         bool timer_stopped = false;
         ModalScript script;
@@ -631,7 +632,7 @@ class GameWindowTest : public QObject {
         QVERIFY(timer_stopped);
         QCOMPARE(g.form1.words().size(), words_before);
         QVERIFY(g.form1.Timer1->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(g.form1.words().size(), words_before + 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(g.form1.words().size(), words_before + 1, patience_ms);
         QVERIFY2(since_close.elapsed() >= 280, qPrintable(QString::number(since_close.elapsed())));
     }
 

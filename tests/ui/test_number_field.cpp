@@ -28,7 +28,7 @@ class NumberFieldTest : public QObject {
             other = new QLineEdit(&window);
             other->setGeometry(10, 40, 121, 22);
             window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(QTest::qWaitForWindowExposed(&window, patience_ms));
             window.activateWindow();
             field->setFocus(Qt::OtherFocusReason);
         }

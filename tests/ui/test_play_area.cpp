@@ -28,7 +28,7 @@ struct Area {
         ui::fill_background(&area, yellow);
         area.resize(300, 100);
         area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(QTest::qWaitForWindowExposed(&area, patience_ms));
     }
 
     // Shows `word` as label `name` at (left, top), sized like a label of that word.

@@ -17,23 +17,20 @@
 #include <QLabel>
 #include <QtTest>
 
-#include <chrono>
+#include <algorithm>
 
 #include <unistd.h>
 
 namespace {
 
-qint64 now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// The test sound card as the default device.
-QByteArray sound_card_at(const QString& capture) {
-    return QByteArray("pcm_type.brv_card { lib \"" BRV_SOUND_CARD "\" }\n"
-                      "pcm.!default { type brv_card file \"") +
-           capture.toLocal8Bit() + "\" }\n";
+// The test sound card as the default device; it plays nothing while the file `hold` exists.
+QByteArray sound_card_at(const QString& capture, const QString& hold = {}) {
+    QByteArray config = QByteArray("pcm_type.brv_card { lib \"" BRV_SOUND_CARD "\" }\n"
+                                   "pcm.!default { type brv_card file \"") +
+                        capture.toLocal8Bit() + "\"";
+    if (!hold.isEmpty())
+        config += " hold \"" + hold.toLocal8Bit() + "\"";
+    return config + " }\n";
 }
 
 // One sound as the card played it.
@@ -41,6 +38,7 @@ struct Played {
     int rate = 0, channels = 0;
     qint64 first_ns = 0, end_ns = 0; // when it was first heard, and when it fell silent
     QByteArray samples;              // 16-bit, as played, silences left out
+    bool closed = false;             // the program has closed the stream: nothing more comes
 
     qint64 frames() const { return channels ? samples.size() / (2 * channels) : 0; }
     double seconds() const { return rate ? double(frames()) / rate : 0; }
@@ -85,6 +83,10 @@ QList<Played> played(const QString& capture) {
         qint64 start = 0;
         quint32 count = 0;
         while (take(start) && take(count)) {
+            if (start == -1 && count == 0) {
+                p.closed = true;
+                break;
+            }
             const qsizetype bytes = qsizetype(count) * 2 * channels;
             if (at + bytes > all.size())
                 break;
@@ -99,22 +101,17 @@ QList<Played> played(const QString& capture) {
     return out;
 }
 
-// Waits until `count` sounds have been played through and the card has been quiet a while.
-QList<Played> wait_for_sounds(const QString& capture, int count) {
+// Waits until `count` sounds have been opened, and with `closed`, until each of them is over.
+QList<Played> wait_for_sounds(const QString& capture, int count, bool closed = true) {
     QList<Played> sounds;
-    qint64 quiet_since = now_ns();
-    qint64 last_end = -1;
     (void)QTest::qWaitFor(
         [&] {
             sounds = played(capture);
-            const qint64 end = sounds.isEmpty() ? 0 : sounds.back().end_ns;
-            if (end != last_end) {
-                last_end = end;
-                quiet_since = now_ns();
-            }
-            return sounds.size() >= count && now_ns() - quiet_since > 400'000'000;
+            return sounds.size() >= count &&
+                   (!closed || std::all_of(sounds.begin(), sounds.begin() + count,
+                                           [](const Played& p) { return p.closed; }));
         },
-        10000);
+        patience_ms);
     return sounds;
 }
 
@@ -164,12 +161,14 @@ class SoundsTest : public QObject {
         QVERIFY2(wrong.peak() >= 0.05, qPrintable(QString::number(wrong.peak())));
     }
 
-    // Two answers given 100 ms apart: the second answer's sound is heard at once, and the
-    // first answer's chime stops there instead of ringing on under it.
+    // Two answers, the first one's chime not over yet (the card is held): the second answer's
+    // sound comes at once, without waiting for the chime to end, and the chime stops there
+    // instead of ringing on under it.
     void each_answer_is_heard_at_once() {
         TempHome home;
         const QString capture = home.file("card");
-        home.write(".asoundrc", sound_card_at(capture));
+        const QString hold = home.file("hold");
+        home.write(".asoundrc", sound_card_at(capture, hold));
         QDir(home.path()).mkdir("brv");
         // One target word, "un", and a list in which every word is it: every word shown is a
         // target, so a left press is right and a right press is wrong.
@@ -187,8 +186,10 @@ class SoundsTest : public QObject {
             form1.show();
             QVERIFY(script.done());
         }
-        QVERIFY(QTest::qWaitForWindowExposed(&form1));
+        QVERIFY(QTest::qWaitForWindowExposed(&form1, patience_ms));
         QCOMPARE(form1.Label1->text(), QString("un"));
+        // The words come from the test's ticks alone, however long the waits below take.
+        form1.Timer1->setInterval(100000000);
         for (int i = 0; i < 2; ++i) {
             QTimerEvent tick(form1.Timer1->timerId());
             QCoreApplication::sendEvent(form1.Timer1, &tick);
@@ -198,34 +199,26 @@ class SoundsTest : public QObject {
             const game::Rect& b = form1.words()[i].box;
             return QPoint(b.left + b.width / 2, b.top + b.height / 2);
         };
+        // The card holds every sound where it is: the chime cannot end by itself.
+        home.write("hold", "");
         QTest::mouseClick(form1.Panel3, Qt::LeftButton, {}, centre(0)); // right: the chime
-        QTest::qWait(100);
-        const qint64 second_press = now_ns();
+        QCOMPARE(wait_for_sounds(capture, 1, false).size(), 1);
         QTest::mouseClick(form1.Panel3, Qt::RightButton, {}, centre(1)); // wrong
         QCOMPARE(form1.Label12->text(),
                  QString::fromUtf8("Réponses justes : 1 Réponses fausses : 1 Score : 0/20"));
+        // The error sound comes while the chime is still held, and the chime is stopped.
+        const QList<Played> meanwhile = wait_for_sounds(capture, 2, false);
+        QCOMPARE(meanwhile.size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(played(capture)[0].closed, patience_ms);
 
+        QVERIFY(QFile::remove(hold));
         const QList<Played> sounds = wait_for_sounds(capture, 2);
         QCOMPARE(sounds.size(), 2);
         const Played& chime = sounds[0];
         const Played& error = sounds[1];
-        const double start_ms = (error.first_ns - second_press) / 1e6;
-        QVERIFY2(start_ms < 50,
-                 qPrintable(QString("the second sound began %1 ms after its press").arg(start_ms)));
+        QCOMPARE(chime.seconds(), 0.0); // nothing of it went on under the error sound
         QVERIFY2(error.seconds() > 0.4 && error.seconds() < 0.6,
                  qPrintable(QString::number(error.seconds())));
-        // The chime was cut where the second sound began. The sound library stops a sound
-        // between two of its writes to the card (16 KiB, 93 ms of this sound), not within one.
-        const double overlap_ms = (chime.end_ns - error.first_ns) / 1e6;
-        QVERIFY2(overlap_ms < 150,
-                 qPrintable(QString("the first sound went on %1 ms under the second, %2 s in all")
-                                .arg(overlap_ms)
-                                .arg(chime.seconds())));
-        QVERIFY2(chime.seconds() < 0.35, qPrintable(QString::number(chime.seconds())));
-        qInfo("second sound %.1f ms after its press; first sound cut %.1f ms after that, %.3f s "
-              "heard",
-              start_ms, overlap_ms, chime.seconds());
-        form1.Timer1->stop();
     }
 
     // Without a sound card nothing lands on the terminal, and the missing device is not tried

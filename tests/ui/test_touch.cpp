@@ -102,7 +102,7 @@ struct TouchGame : GameWindows {
         form1.show();
         // The words come from the test's ticks alone, however long a case takes.
         form1.Timer1->setInterval(100000000);
-        QVERIFY(QTest::qWaitForWindowExposed(&form1));
+        QVERIFY(QTest::qWaitForWindowExposed(&form1, patience_ms));
         seen = script.titles();
         QVERIFY(!script.timedOut());
         QVERIFY(script.done());
@@ -482,7 +482,7 @@ class TouchTest : public QObject {
             QCOMPARE(g.answers(), 0);
             QVERIFY(changed(before, half).pixels > 0); // the ring
         }
-        QTRY_COMPARE_WITH_TIMEOUT(g.answers(), 1, hold * 10);
+        QTRY_COMPARE_WITH_TIMEOUT(g.answers(), 1, patience_ms);
         QVERIFY2(held.elapsed() >= hold, qPrintable(QString::number(held.elapsed())));
         QCOMPARE(g.log.beeps, QList<Beep>{Beep::Information});
         QCOMPARE(g.log.notes, QStringList{score(0, 0, 0)});
@@ -521,7 +521,7 @@ class TouchTest : public QObject {
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{"Brivane 1", "Confirmation"}));
         QCOMPARE(script.seen()[0].text, QString("Fin !"));
-        QTRY_COMPARE(quit.requests, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(quit.requests, 1, patience_ms);
     }
 
     // A finger held on a word when the game ends: its hold time passes behind "Fin !", which
