@@ -17,6 +17,8 @@ WIN_CORE_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine6
 # And to build Qt and the whole program.
 WIN_FULL_PACKAGES=(dpkg-dev perl qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   fonts-comic-neue fonts-liberation2 icoutils zip xvfb xauth xdotool imagemagick)
+# And to make the Windows Installer package and test it (lnkinfo reads its shortcut back).
+WIN_MSI_PACKAGES=(wixl msitools liblnk-utils x11-utils)
 
 # Built things that outlive the clone, keyed so that a change of inputs builds anew.
 WIN_CACHE=${BRV_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brivane-windows}
@@ -45,6 +47,20 @@ build_gtest() {
     touch "$prefix/.done"
   fi
   echo "$prefix"
+}
+
+# build_msi VERSION FOLDER ICON OUTPUT: the Windows Installer package of version VERSION that
+# installs brv.exe, COPYING.txt and LISEZMOI.txt of FOLDER, with the icon ICON.
+build_msi() {
+  local version=$1 folder=$2 icon output major minor build
+  icon=$(realpath --relative-to="$folder" "$3")
+  output=$(realpath "$4")
+  # Windows Installer tells versions apart by their first three numbers only: the package
+  # replaces any of the same three (the fourth ignored), and refuses to replace a higher one.
+  IFS=. read -r major minor build _ <<<"$version"
+  # (wixl finds the files by names relative to its working folder.)
+  (cd "$folder" && wixl --arch x64 --output "$output" -D Version="$version" \
+    -D NextVersion="$major.$minor.$((build + 1))" -D Icon="$icon" "$WIN_DIR/brivane.wxs")
 }
 
 # A throwaway wine prefix for this run, with a wineserver that holds no pipe open.
