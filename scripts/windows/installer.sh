@@ -184,8 +184,11 @@ cp "$data/params" "$work/params"
 
 echo "the same package again repairs: a lost brv.exe comes back"
 rm "$program_files/brv.exe"
-msiexec /i "$(windows_name "$msi")" /qn
+msiexec /i "$(windows_name "$msi")" /qn /l*v 'C:\repair.log'
 ((status == 0)) || fail "installing again ended with $status"
+# (Wine's installer puts the files back even without being asked to; Windows' needs REINSTALL.)
+grep -aq '^Property(S): REINSTALL = ALL' "$WINEPREFIX/drive_c/repair.log" ||
+  fail "installing again was not a repair (REINSTALL)"
 same_bytes "$folder/brv.exe" "$program_files/brv.exe" || fail "brv.exe was not put back"
 [[ $(products) == "$product|||Brivane 1" ]] || fail "installed programs: $(products)"
 
