@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows Installer package under wine, in a new wine prefix, as a school's IT deploys it:
 # the package's own tables; a silent install (the files, the Start-menu shortcut, the entry in
-# the installed programs); the game started as its shortcut starts it (the rules window, then
-# C:\brv\params written with the defaults); the same package again repairs; a higher version
+# the installed programs); the game started as its shortcut starts it, on a locked C: (its own
+# error box, then it ends) and then as it is (the rules window, then C:\brv\params written with
+# the defaults); the same package again repairs; a higher version
 # replaces it, leaving one product; the older one then does not downgrade it; a silent uninstall
 # leaves nothing of the product, and C:\brv\params as it was. Other versions of the package are
 # built here from the same files.
@@ -163,10 +164,39 @@ lnk() { lnkinfo "$link" | sed -n "s/^\t$1[[:space:]]*: //p"; }
 [[ $(lnk 'Description') == "$description" ]] || fail "the shortcut says '$(lnk 'Description')'"
 echo "   ok: Program Files\\Brivane, the shortcut, the entry of the installed programs"
 
-echo "the game started by its shortcut: rules window, then C:\\brv\\params with the defaults"
 data=$WINEPREFIX/drive_c/brv
 [[ ! -e $data ]] || fail "C:\\brv was there before the game"
-(cd / && exec "$WINE" start /wait "$menu\\Brivane 1.lnk" >/dev/null 2>&1) & game_pid=$!
+start_game() { (cd / && exec "$WINE" start /wait "$menu\\Brivane 1.lnk" >/dev/null 2>&1) & game_pid=$!; }
+# Waits for the game to end by itself, neither the rules nor the game window having come.
+wait_end() {
+  local deadline=$((SECONDS + 120))
+  while kill -0 "$game_pid" 2>/dev/null; do
+    [[ -z $(window_id "$rules") && -z $(window_id "$game") ]] || fail "the game went on"
+    ((SECONDS < deadline)) || fail "the game did not end"
+    sleep 0.2
+  done
+  wait "$game_pid" || true
+  game_pid=
+}
+
+echo "C: locked, so that no folder can be made at its root: the game's own box, then it ends"
+# Read-only as a whole here (Windows can refuse the root alone to pupils): a bind mount.
+if mount --bind "$WINEPREFIX/drive_c" "$WINEPREFIX/drive_c" 2>/dev/null; then
+  mounted=$WINEPREFIX/drive_c
+  mount -o remount,ro,bind "$mounted"
+  start_game
+  dismiss "$(wait_window '^Erreur$')" # "Ne peut créer le fichier de paramètres", then it ends
+  wait_end
+  umount -l "$mounted"
+  mounted=
+  [[ ! -e $data ]] || fail "C:\\brv was made"
+  echo "   ok"
+else
+  echo "   skipped: no mount here (as root only)"
+fi
+
+echo "the game started by its shortcut: rules window, then C:\\brv\\params with the defaults"
+start_game
 window=$(wait_window "$rules")
 [[ -d $data ]] || fail "no data folder C:\\brv"
 [[ ! -e $data/params ]] || fail "parameters written before the rules window closed"
