@@ -4,14 +4,14 @@
 # The Windows Installer package under wine, in a new wine prefix, as a school's IT deploys it:
 # the package's own tables; a silent install (the files, the Start-menu shortcut, the entry in
 # the installed programs); the game started as its shortcut starts it, on a locked C: (its own
-# error box, then it ends) and then as it is (the rules window, then C:\brv\params written with
-# the defaults); the same package again repairs; a higher version
-# replaces it, leaving one product; the older one then does not downgrade it; a silent uninstall
-# leaves nothing of the product, and C:\brv\params as it was. Other versions of the package are
-# built here from the same files.
-# Needs DISPLAY (an X server) and wixl, msitools, lnkinfo, xdotool.
+# error box, then it ends), then as it is (the rules window, then C:\brv\params written with the
+# defaults); the same package again repairs; a higher version, built here from the same files,
+# replaces it and leaves one product; the older one then does not downgrade it; a silent
+# uninstall leaves nothing of the product, and C:\brv\params as it was.
+# Needs DISPLAY (an X server), and WIN_MSI_PACKAGES and xdotool installed.
 # Usage: installer.sh PACKAGE.msi FOLDER ICON
-#   FOLDER, ICON: the files the package was built from (brv.exe, COPYING.txt, LISEZMOI.txt), its icon
+#   FOLDER: the files the package was built from (brv.exe, COPYING.txt, LISEZMOI.txt)
+#   ICON: its icon
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 msi=$(realpath "$1") folder=$(realpath "$2") icon=$(realpath "$3")
@@ -61,14 +61,16 @@ reg_value() {
     sed -n "s/^ *$2 \{4\}REG_[A-Z_]* \{4\}//p"
 }
 uninstall_key() { echo "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1"; }
-# The key of a product under the installer's own registration, by its packed code.
-packed_key() {
+# packed CODE: a code as the installer's own registration writes it, under
+# HKLM\Software\Classes\Installer: the first three groups reversed, then the bytes of the last
+# two with their digits swapped.
+packed() {
   local code=${1//[\{\}-]/} out='' i
-  # The first three groups reversed, then the bytes of the last two with their digits swapped.
   for i in 7 6 5 4 3 2 1 0 11 10 9 8 15 14 13 12; do out+=${code:i:1}; done
   for i in 16 18 20 22 24 26 28 30; do out+=${code:i+1:1}${code:i:1}; done
-  echo "HKLM\\Software\\Classes\\Installer\\Products\\$out"
+  echo "$out"
 }
+installer_key() { echo "HKLM\\Software\\Classes\\Installer\\$1\\$(packed "$2")"; }
 
 # Windows that come and go: xdotool's search dies with BadWindow when a window closes while it
 # looks, so a wait searches again until the window is there; whether it is still shown is asked
@@ -143,8 +145,10 @@ for row in "DisplayName=Brivane 1" "DisplayVersion=$version" "Publisher=The Briv
   [[ $(reg_value "$key" "${row%%=*}") == "${row#*=}" ]] ||
     fail "uninstall entry: ${row%%=*} is '$(reg_value "$key" "${row%%=*}")'"
 done
+"$WINE" reg query "$(installer_key UpgradeCodes "$upgrade_code")" >/dev/null 2>&1 ||
+  fail "the family's upgrade code is not registered"
 # The entry's icon: the installer keeps a copy of the package's icon.
-product_icon=$(reg_value "$(packed_key "$product")" ProductIcon)
+product_icon=$(reg_value "$(installer_key Products "$product")" ProductIcon)
 [[ $product_icon == "C:\\windows\\Installer\\$product\\brv.ico" ]] || fail "ProductIcon: $product_icon"
 same_bytes "$icon" "$("$WINE" winepath -u "$product_icon" | tr -d '\r')" ||
   fail "the entry's icon is not the game's"
@@ -167,11 +171,11 @@ echo "   ok: Program Files\\Brivane, the shortcut, the entry of the installed pr
 data=$WINEPREFIX/drive_c/brv
 [[ ! -e $data ]] || fail "C:\\brv was there before the game"
 start_game() { (cd / && exec "$WINE" start /wait "$menu\\Brivane 1.lnk" >/dev/null 2>&1) & game_pid=$!; }
-# Waits for the game to end by itself, neither the rules nor the game window having come.
+# Waits for the game to end; "alone": by itself, neither the rules nor the game window having come.
 wait_end() {
   local deadline=$((SECONDS + 120))
   while kill -0 "$game_pid" 2>/dev/null; do
-    [[ -z $(window_id "$rules") && -z $(window_id "$game") ]] || fail "the game went on"
+    [[ $1 != alone || -z $(window_id "$rules")$(window_id "$game") ]] || fail "the game went on"
     ((SECONDS < deadline)) || fail "the game did not end"
     sleep 0.2
   done
@@ -186,7 +190,7 @@ if mount --bind "$WINEPREFIX/drive_c" "$WINEPREFIX/drive_c" 2>/dev/null; then
   mount -o remount,ro,bind "$mounted"
   start_game
   dismiss "$(wait_window '^Erreur$')" # "Ne peut créer le fichier de paramètres", then it ends
-  wait_end
+  wait_end alone
   umount -l "$mounted"
   mounted=
   [[ ! -e $data ]] || fail "C:\\brv was made"
@@ -205,8 +209,7 @@ dismiss "$(wait_window '^Erreur$')" # the parameters file is not there yet
 wait_window "$game" >/dev/null
 [[ $(od -An -tx1 "$data/params") == "$default_params" ]] || fail "params: $(od -c "$data/params")"
 "$WINE" taskkill /f /im brv.exe >/dev/null 2>&1
-wait "$game_pid" || true
-game_pid=
+wait_end killed
 echo "   ok"
 # A teacher's parameters, which nothing below may change.
 printf '700\r\n40\r\n5\r\n60\r\nListe par d\xe9faut\r\n' >"$data/params"
@@ -224,7 +227,7 @@ same_bytes "$folder/brv.exe" "$program_files/brv.exe" || fail "brv.exe was not p
 
 echo "a higher version replaces it: one product, the newer brv.exe"
 IFS=. read -r major minor build tweak <<<"$version"
-newer_version=$major.$minor.$((build + 1)).$tweak
+newer_version=$major.$minor.$((build + 1))${tweak:+.$tweak}
 mkdir "$work/newer"
 cp "$folder"/* "$work/newer/"
 printf 'newer' >>"$work/newer/brv.exe" # a different file, that the upgrade must bring
@@ -252,7 +255,8 @@ msiexec /x "$newer_product" /qn
 [[ -z $(products) ]] || fail "still in the installed programs: $(products)"
 [[ ! -e $program_files ]] || fail "Program Files\\Brivane is still there"
 [[ ! -e $link ]] || fail "the shortcut is still there"
-for key in "$(uninstall_key "$newer_product")" "$(packed_key "$newer_product")"; do
+for key in "$(uninstall_key "$newer_product")" "$(installer_key Products "$newer_product")" \
+  "$(installer_key UpgradeCodes "$upgrade_code")"; do
   ! "$WINE" reg query "$key" >/dev/null 2>&1 || fail "the registry still has $key"
 done
 [[ ! -e $WINEPREFIX/drive_c/windows/Installer/$newer_product ]] || fail "the icon's copy is left"
