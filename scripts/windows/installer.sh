@@ -14,6 +14,7 @@
 #   ICON: its icon
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/windows.sh"
 msi=$(realpath "$1") folder=$(realpath "$2") icon=$(realpath "$3")
 # A prefix of its own, never the caller's.
 unset WINEPREFIX
@@ -32,7 +33,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # The Windows name of a file of this machine (wine's drive Z: is the root).
 windows_name() { local path=${1//\//\\}; echo "Z:$path"; }
 # property PACKAGE NAME: a row of the package's Property table.
@@ -71,35 +71,6 @@ packed() {
   echo "$out"
 }
 installer_key() { echo "HKLM\\Software\\Classes\\Installer\\$1\\$(packed "$2")"; }
-
-# Windows that come and go: xdotool's search dies with BadWindow when a window closes while it
-# looks, so a wait searches again until the window is there; whether it is still shown is asked
-# of that window alone.
-window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
-wait_window() {
-  local id deadline=$((SECONDS + 120))
-  while ((SECONDS < deadline)); do
-    id=$(window_id "$1")
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  fail "no window '$1'"
-}
-shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-# Presses Return in the window until it is no longer shown. Wine takes keys only in a window
-# that a click has made active, and then only sent to the window itself.
-dismiss() {
-  local deadline=$((SECONDS + 120))
-  while ((SECONDS < deadline)); do
-    xdotool mousemove --window "$1" 5 5 click 1 2>/dev/null || true
-    xdotool key --window "$1" Return 2>/dev/null || true
-    for _ in $(seq 10); do
-      shown "$1" || return 0
-      sleep 0.2
-    done
-  done
-  fail "the window $1 is still there"
-}
 
 rules='^Brivane n.{1,2}1 - R.{1,2}gles$'
 game='^Brivane n.{1,2}1$'

@@ -23,21 +23,7 @@ cp "$exe" "$drive/jeux/brv.exe"
 rm -f "$WINEPREFIX/dosdevices/d:"
 ln -s "$drive" "$WINEPREFIX/dosdevices/d:"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# The id of the shown window whose title matches the pattern, once it is there.
-wait_window() {
-  timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1 ||
-    fail "no window '$1'"
-}
-visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-# Presses a key in the given window. Wine takes keys only in a window that a click has made
-# active, and then only sent to the window itself.
-key() {
-  sleep 0.5
-  xdotool mousemove --window "$1" 5 5 click 1
-  sleep 0.5
-  xdotool key --window "$1" "$2" 2>/dev/null
-}
+source "$(dirname "$0")/windows.sh"
 
 rules='^Brivane n.{1,2}1 - R.{1,2}gles$'
 game='^Brivane n.{1,2}1$'
@@ -49,9 +35,8 @@ window=$(wait_window "$rules")
 visible "$game" && fail "the game window came before the rules window"
 [[ -e $drive/brv/params ]] && fail "parameters written before the rules window closed"
 [[ -d $drive/brv ]] || fail "no data folder D:\\brv"
-key "$window" Return
-window=$(wait_window '^Erreur$')
-key "$window" Return
+dismiss "$window"
+dismiss "$(wait_window '^Erreur$')"
 window=$(wait_window "$game")
 [[ $(od -An -tx1 "$drive/brv/params") == "$default_params" ]] ||
   fail "params: $(od -c "$drive/brv/params")"
@@ -62,8 +47,11 @@ echo "a game: words appear in the play area, presses on them change the score li
 score_line() { import -window "$window" -crop 500x24+112+68 +repage rgb:- | md5sum; }
 play_area() { import -window "$window" -crop 600x470+165+110 +repage rgb:- | md5sum; }
 empty=$(play_area)
-sleep 4 # a few words, one a second
-[[ $(play_area) != "$empty" ]] || fail "no word appeared in the play area"
+deadline=$((SECONDS + wait_limit))
+until [[ $(play_area) != "$empty" ]]; do # the first word comes a second after the start
+  ((SECONDS < deadline)) || fail "no word appeared in the play area"
+  sleep 0.2
+done
 if [[ -n $screenshot ]]; then
   import -window "$window" "$screenshot"
   echo "screenshot: $screenshot"
