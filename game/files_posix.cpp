@@ -3,19 +3,18 @@
 
 // The system calls of reading and saving files on Linux and other POSIX systems.
 #include "game/files_system.h"
+#include "game/files_xattr.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <ctime>
-#include <map>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace game::files {
@@ -38,46 +37,6 @@ Facts facts_of(const struct stat& info) {
     facts.group = info.st_gid;
     facts.mode = info.st_mode;
     return facts;
-}
-
-// The extended attributes of an open file (access lists, security labels) by name; nullopt
-// when they cannot be read.
-std::optional<std::map<std::string, std::string>> attributes(int fd) {
-    std::string names;
-    for (;;) {
-        const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size < 0)
-            return errno == ENOTSUP ? std::optional(std::map<std::string, std::string>())
-                                    : std::nullopt;
-        names.resize(static_cast<std::size_t>(size));
-        const ssize_t got = ::flistxattr(fd, names.data(), names.size());
-        if (got >= 0) {
-            names.resize(static_cast<std::size_t>(got));
-            break;
-        }
-        if (errno != ERANGE)
-            return std::nullopt;
-    }
-    std::map<std::string, std::string> out;
-    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
-        const std::string name = names.c_str() + at;
-        std::string value;
-        for (;;) {
-            const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
-            if (size < 0)
-                return std::nullopt;
-            value.resize(static_cast<std::size_t>(size));
-            const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
-            if (got >= 0) {
-                value.resize(static_cast<std::size_t>(got));
-                break;
-            }
-            if (errno != ERANGE)
-                return std::nullopt;
-        }
-        out[name] = value;
-    }
-    return out;
 }
 
 } // namespace
@@ -210,8 +169,8 @@ bool same_to_everyone(const File& temp, const File& old, const Facts& old_facts)
         return false;
     if (facts.st_gid != group || (facts.st_mode & 07777) != mode)
         return false;
-    const auto new_attributes = attributes(fd(temp));
-    return new_attributes && new_attributes == attributes(fd(old));
+    const auto new_attributes = extended_attributes(fd(temp));
+    return new_attributes && new_attributes == extended_attributes(fd(old));
 }
 
 bool rename_over(const fs::path& from, const fs::path& to) {

@@ -3,6 +3,8 @@
 
 #include "ui/widgets.h"
 
+#include "ui/fonts.h"
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QIconEngine>
@@ -46,6 +48,7 @@ void setup_application(QApplication& app) {
     app.setApplicationVersion(QStringLiteral(BRV_VERSION));
     app.setDesktopFileName(QStringLiteral(BRV_APP_ID));
     app.setWindowIcon(program_icon());
+    add_builtin_fonts();
     // Close faces for the systems that lack the Windows fonts (a substitute is used only where
     // the font itself is missing): the old Windows bitmap font would otherwise come out as a
     // much wider face, and without Fontconfig (wine) the others as a serif.
