@@ -21,22 +21,22 @@ namespace ui {
 
 bool browser_file_picker(QWidget* context, std::function<void(const QString& path)> chosen) {
     QPointer<QWidget> alive(context);
-    QFileDialog::getOpenFileContent(
-        QString(), [alive, chosen = std::move(chosen)](const QString& name, const QByteArray& bytes) {
-            if (name.isEmpty() || !alive)
-                return; // cancelled, or the dialog is gone
-            // The parameters file keeps its own name: a list called the same is kept beside it.
-            QString own_name = QFileInfo(name).fileName();
-            const QString params_name = from_cp1252(game::params_path(""));
-            if (own_name == params_name)
-                own_name.prepend(QStringLiteral("liste-"));
-            const QString copy = data_folder() + own_name;
-            guarded([&] {
-                game::replace_file(to_path(copy), to_cp1252(copy),
-                                   std::string_view(bytes.constData(), std::size_t(bytes.size())));
-                chosen(copy);
-            });
+    QFileDialog::getOpenFileContent(QString(), [alive, chosen = std::move(chosen)](
+                                                   const QString& name, const QByteArray& bytes) {
+        if (name.isEmpty() || !alive)
+            return; // cancelled, or the dialog is gone
+        // The parameters file keeps its own name: a list called the same is kept beside it.
+        QString own_name = QFileInfo(name).fileName();
+        const QString params_name = from_cp1252(game::params_path(""));
+        if (own_name == params_name)
+            own_name.prepend(QStringLiteral("liste-"));
+        const QString copy = data_folder() + own_name;
+        guarded([&] {
+            game::replace_file(to_path(copy), to_cp1252(copy),
+                               std::string_view(bytes.constData(), std::size_t(bytes.size())));
+            chosen(copy);
         });
+    });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/parameters_dialog.h"
 
 #include "game/params.h"
+#include "ui/file_picker.h"
 #include "ui/message_box.h"
 #include "ui/number_field.h"
 #include "ui/text.h"
@@ -159,6 +160,9 @@ void TForm2::FormShow() {
 }
 
 void TForm2::Button1Click() {
+    // In a web browser, the browser's own picker: the list is then read from a copy of it.
+    if (ui::browser_file_picker(this, [this](const QString& copy) { Edit1->setText(copy); }))
+        return;
     if (!OpenDialog1) {
         OpenDialog1 = new QFileDialog(this);
         OpenDialog1->setObjectName("OpenDialog1");

@@ -1,0 +1,177 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The game in a browser tab, as a teacher and a pupil use it: the first visit's windows, the
+// parameters kept by the browser from one visit to the next, a game played with the mouse and
+// one with a finger, and a word list chosen through the browser's file picker.
+import assert from "node:assert/strict";
+import { writeFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import {
+  colours, gameAreas, heard, latin1, openBrowser, openGame, read, removeFolder, screen, serve,
+  share, site, storedFile, temporaryFolder, touch, waitFor, waitForEmptyPlayArea,
+  waitForGameWindow, waitForWindow, waitForWord, windows,
+} from "./support.mjs";
+
+const rulesTitle = "Brivane n°1 - Règles";
+const parametersTitle = "Brivane n°1 - Paramètres";
+// Right and wrong answers, as Web Audio plays them: their first notes.
+const rightNote = 988, wrongNote = 175;
+
+let server;
+before(async () => { server = await serve(site); });
+after(() => server.stop());
+
+// The rules window of a start, closed by its OK button.
+async function passRules(page) {
+  const rules = await waitForWindow(page, rulesTitle);
+  const shot = await screen(page);
+  assert.ok(share(shot, rules, colours.yellow) > 0.6, "the rules window is yellow");
+  assert.match(read(shot, { x: rules.x, y: rules.y, width: 400, height: 100 }, { line: true }),
+    /R[èe]gles/);
+  await page.mouse.click(rules.x + 616 + 37, rules.y + 488 + 24);
+}
+
+// The box on top: its title and its text as the screen shows them.
+async function topBox(page, title) {
+  const box = await waitForWindow(page, title);
+  return { box, text: read(await screen(page), box) };
+}
+
+// Types `values` into the parameters dialog's four number fields, from the first, then OK.
+async function setParameters(page, values) {
+  await waitForWindow(page, parametersTitle);
+  for (const [i, value] of values.entries()) {
+    if (i)
+      await page.keyboard.press("Tab");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyA");
+    await page.keyboard.up("Control");
+    await page.keyboard.type(String(value));
+  }
+  await page.keyboard.press("Enter");
+}
+
+// Plays the words of a game in the play area as `answer` says, one word each; returns the score
+// line at the end, once "Fin !" shows.
+async function playGame(page, win, answers) {
+  const areas = gameAreas(win);
+  for (const answer of answers) {
+    const word = await waitForWord(page, win);
+    await answer(word);
+    await waitForEmptyPlayArea(page, win);
+  }
+  const end = await topBox(page, "Brivane 1");
+  assert.match(end.text, /Fin/);
+  return read(await screen(page), areas.score, { line: true });
+}
+
+const click = (page, button) => (word) => page.mouse.click(word.x, word.y, { button });
+const tap = (page) => async (word) => {
+  await touch(page, "touchStart", word);
+  await touch(page, "touchEnd", word);
+};
+// A finger held on the word until the word goes (the hold answers), then lifted.
+const hold = (page, win) => async (word) => {
+  await touch(page, "touchStart", word);
+  await waitForEmptyPlayArea(page, win);
+  await touch(page, "touchEnd", word);
+};
+
+function expectScore(line, right, wrong, score) {
+  const digits = line.replace(/[Oo]/g, "0");
+  assert.match(digits, new RegExp(`justes\\s*:\\s*${right}\\b.*fausses\\s*:\\s*${wrong}\\b.*` +
+    `Score\\s*:\\s*${score}\\s*/\\s*20`), `score line: ${line}`);
+}
+
+test("first visit, parameters kept across a closed browser, a game by mouse and one by touch",
+  async (t) => {
+    const profile = temporaryFolder("brv-profile-");
+    t.after(() => removeFolder(profile));
+
+    let browser = await openBrowser(profile);
+    let { page, firstWindowMs } = await openGame(browser, server.url);
+    t.diagnostic(`first window after ${firstWindowMs} ms`);
+    // The rules come first, alone.
+    assert.deepEqual((await windows(page)).map((w) => w.title).filter((t) => t), [rulesTitle]);
+    await passRules(page);
+    // No parameters yet: the box that says so, then the game window.
+    const missing = await topBox(page, "Erreur");
+    assert.match(missing.text, /param[èe]tres/i);
+    await page.keyboard.press("Enter");
+    let game = await waitForGameWindow(page);
+
+    // The teacher's parameters: 10 s between words, 2 words, 1 target word, all words targets.
+    await page.mouse.click(gameAreas(game).parameters.x, gameAreas(game).parameters.y);
+    await setParameters(page, [10000, 2, 1, 100]);
+    const saved = "10000\r\n2\r\n1\r\n100\r\nListe par d\xe9faut\r\n";
+    await waitFor(page, "the parameters in the browser's storage",
+      async () => latin1(await storedFile(page, "params")) === saved);
+    await browser.close();
+
+    // The browser opened again on the same profile: the parameters are there, no box says
+    // otherwise, and the game uses them.
+    browser = await openBrowser(profile);
+    t.after(() => browser.close());
+    ({ page } = await openGame(browser, server.url));
+    await passRules(page);
+    game = await waitForGameWindow(page);
+    assert.ok(!(await windows(page)).some((w) => w.title === "Erreur"));
+
+    // With the mouse: the left button on a target word is right, the right button wrong.
+    const mouse = await playGame(page, game, [click(page, "left"), click(page, "right")]);
+    expectScore(mouse, 1, 1, 0);
+    const notes = (await heard(page)).map((n) => n.frequency);
+    assert.deepEqual(notes.filter((f) => f === rightNote || f === wrongNote),
+      [rightNote, wrongNote, rightNote], "right answer, wrong answer, end of game");
+
+    // Play again, with a finger: a tap answers as the left button, a hold as the right one.
+    await page.keyboard.press("Enter");
+    await topBox(page, "Confirmation");
+    await page.keyboard.press("Enter");
+    const finger = await playGame(page, game, [tap(page), hold(page, game)]);
+    expectScore(finger, 1, 1, 0);
+  });
+
+test("a word list chosen through the browser's file picker is used by the next game",
+  async (t) => {
+    const profile = temporaryFolder("brv-profile-");
+    const lists = temporaryFolder("brv-lists-");
+    t.after(() => { removeFolder(profile); removeFolder(lists); });
+    // One word, in Windows-1252 like the lists teachers make.
+    const list = path.join(lists, "animaux.txt");
+    writeFileSync(list, Buffer.from("hippopotame\r\n", "latin1"));
+
+    const browser = await openBrowser(profile);
+    t.after(() => browser.close());
+    let { page } = await openGame(browser, server.url);
+    await passRules(page);
+    await topBox(page, "Erreur");
+    await page.keyboard.press("Enter");
+    const game = await waitForGameWindow(page);
+    await page.mouse.click(gameAreas(game).parameters.x, gameAreas(game).parameters.y);
+    const dialog = await waitForWindow(page, parametersTitle);
+    const [chooser] = await Promise.all([
+      page.waitForFileChooser({ timeout: 0 }),
+      page.mouse.click(dialog.x + 48 + 37, dialog.y + 232 + 12), // "Parcourir"
+    ]);
+    await chooser.accept([list]);
+    // The copy in the browser's storage, named in the field.
+    await waitFor(page, "the list's copy in the browser's storage",
+      async () => latin1(await storedFile(page, "animaux.txt")) === "hippopotame\r\n");
+    await setParameters(page, [10000, 1, 1, 100]);
+    await waitFor(page, "the parameters naming the copy", async () =>
+      latin1(await storedFile(page, "params")) ===
+        "10000\r\n1\r\n1\r\n100\r\n/home/web_user/brv/animaux.txt\r\n");
+
+    // The next game (a new visit) draws from that list: its word in the target column and in
+    // the play area.
+    ({ page } = await openGame(browser, server.url));
+    await passRules(page);
+    const next = await waitForGameWindow(page);
+    await waitForWord(page, next);
+    const shot = await screen(page);
+    assert.match(read(shot, gameAreas(next).targets), /hippopotame/);
+  });

@@ -1,0 +1,288 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the browser tests share: the page served from 127.0.0.1, Debian's chromium driven through
+// the DevTools protocol (puppeteer-core), the windows read from the screen as a player sees them,
+// and the player's mouse, fingers and keys.
+import assert from "node:assert/strict";
+import { spawn, execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import path from "node:path";
+
+const require = createRequire(path.join(process.env.BRV_NODE_MODULES, "/"));
+const puppeteer = require("puppeteer-core");
+
+export const site = process.env.BRV_SITE;
+
+// How long a wait may last before the test gives up: only a hung page reaches it, a slow
+// machine does not (the waits end on what they wait for).
+export const patience = Number(process.env.BRV_PATIENCE_MS || 120000);
+
+// A tablet's screen in landscape, with touch.
+export const viewport = { width: 1024, height: 768, hasTouch: true, isMobile: false };
+
+export function temporaryFolder(prefix) {
+  return mkdtempSync(path.join(tmpdir(), prefix));
+}
+
+export function removeFolder(folder) {
+  rmSync(folder, { recursive: true, force: true });
+}
+
+// The page's folder served by Python's web server on 127.0.0.1, on a free port.
+export async function serve(folder) {
+  const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1",
+    "--directory", folder, "0"], { stdio: ["ignore", "pipe", "ignore"] });
+  const port = await new Promise((resolve, reject) => {
+    let seen = "";
+    server.stdout.on("data", (chunk) => {
+      seen += chunk;
+      const match = /port (\d+)/.exec(seen);
+      if (match)
+        resolve(Number(match[1]));
+    });
+    server.on("exit", (code) => reject(new Error(`the web server ended (${code}): ${seen}`)));
+  });
+  return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
+}
+
+// Debian's chromium, headless, on the browser profile `profile`.
+export async function openBrowser(profile) {
+  return puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    userDataDir: profile,
+    defaultViewport: viewport,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      "--autoplay-policy=no-user-gesture-required"],
+  });
+}
+
+// The sounds the page plays, as Web Audio makes them: each note started, with its frequency,
+// and each note stopped before its end.
+function listenToSounds() {
+  window.brvHeard = [];
+  const start = AudioScheduledSourceNode.prototype.start;
+  const stop = AudioScheduledSourceNode.prototype.stop;
+  AudioScheduledSourceNode.prototype.start = function (when, ...rest) {
+    const note = { frequency: this.frequency ? this.frequency.value : 0, cut: false };
+    this.brvNote = note;
+    if (!this.brvStopAt) {
+      window.brvHeard.push(note);
+    }
+    return start.call(this, when, ...rest);
+  };
+  AudioScheduledSourceNode.prototype.stop = function (when, ...rest) {
+    // The first stop is the note's own end; a later one cuts it.
+    if (this.brvStopAt !== undefined && this.brvNote)
+      this.brvNote.cut = true;
+    this.brvStopAt = when ?? 0;
+    return stop.call(this, when, ...rest);
+  };
+}
+
+// Opens the game's page; returns the page and the time to its first window, in ms.
+export async function openGame(browser, url) {
+  const page = (await browser.pages())[0] || (await browser.newPage());
+  page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
+  await page.evaluateOnNewDocument(listenToSounds);
+  const started = Date.now();
+  await page.goto(url);
+  await waitFor(page, "a first window", async () => (await windows(page)).length > 0);
+  return { page, firstWindowMs: Date.now() - started };
+}
+
+// The windows on the page, the topmost last: title as shown in its title bar (none for the
+// window that fills the tab) and the place of its contents on the screen.
+export async function windows(page) {
+  return page.$$eval(".qt-window", (all) => all
+    .filter((w) => w.offsetParent !== null && getComputedStyle(w).visibility !== "hidden")
+    .map((w) => {
+      const contents = w.querySelector(".qt-window-contents") || w;
+      const r = contents.getBoundingClientRect();
+      return {
+        title: (w.querySelector(".title-bar .window-name") || {}).textContent || "",
+        x: Math.round(r.left), y: Math.round(r.top), width: Math.round(r.width),
+        height: Math.round(r.height), z: Number(getComputedStyle(w).zIndex) || 0,
+      };
+    })
+    .filter((w) => w.width > 0 && w.height > 0)
+    .sort((a, b) => a.z - b.z));
+}
+
+// Waits until `check` holds, looking again after each animation frame of the page.
+export async function waitFor(page, what, check) {
+  const deadline = Date.now() + patience;
+  let last;
+  for (;;) {
+    try {
+      last = await check();
+      if (last)
+        return last;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > deadline)
+      assert.fail(`waited in vain for ${what} (last: ${last})`);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  }
+}
+
+// Waits for the window whose title matches, shown on top; returns it.
+export async function waitForWindow(page, title) {
+  return waitFor(page, `the window "${title}"`, async () => {
+    const shown = await windows(page);
+    const top = shown[shown.length - 1];
+    return top && (title instanceof RegExp ? title.test(top.title) : top.title === title)
+      ? top : null;
+  });
+}
+
+// ---- The screen ----
+
+// The page as the player sees it now: width, height and the colour of each pixel.
+export async function screen(page) {
+  const png = await page.screenshot({ type: "png" });
+  const rgb = execFileSync("/usr/bin/convert", ["png:-", "-depth", "8", "rgb:-"],
+    { input: png, maxBuffer: 64 << 20 });
+  const { width, height } = page.viewport();
+  return {
+    png, width, height,
+    at(x, y) {
+      const i = 3 * (y * width + x);
+      return [rgb[i], rgb[i + 1], rgb[i + 2]];
+    },
+  };
+}
+
+export const colours = {
+  yellow: [255, 255, 0], green: [0, 255, 0], cyan: [0, 255, 255],
+};
+
+function near(a, b, tolerance = 24) {
+  return a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+}
+
+// The share of the pixels of a rectangle that have the colour `colour`.
+export function share(shot, rect, colour) {
+  let hits = 0, all = 0;
+  for (let y = rect.y; y < rect.y + rect.height; y += 2)
+    for (let x = rect.x; x < rect.x + rect.width; x += 2) {
+      all++;
+      if (near(shot.at(x, y), colour))
+        hits++;
+    }
+  return all ? hits / all : 0;
+}
+
+// The box around the pixels of a rectangle that differ from its background colour; null when
+// there are none.
+export function inkBox(shot, rect, background) {
+  let left = Infinity, top = Infinity, right = -1, bottom = -1;
+  for (let y = rect.y; y < rect.y + rect.height; y++)
+    for (let x = rect.x; x < rect.x + rect.width; x++)
+      if (!near(shot.at(x, y), background, 60)) {
+        left = Math.min(left, x); right = Math.max(right, x);
+        top = Math.min(top, y); bottom = Math.max(bottom, y);
+      }
+  return right < 0 ? null : { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
+}
+
+// The text of a rectangle of the screen, read by tesseract (French) once it is black on white.
+export function read(shot, rect, { line = false } = {}) {
+  const image = execFileSync("/usr/bin/convert", ["png:-", "-crop",
+    `${rect.width}x${rect.height}+${rect.x}+${rect.y}`, "+repage", "-resize", "300%",
+    "-colorspace", "gray", "-threshold", "50%", "png:-"], { input: shot.png });
+  return execFileSync("tesseract", ["-", "-", "-l", "fra", "--psm", line ? "7" : "6"],
+    { input: image, stdio: ["pipe", "pipe", "ignore"] }).toString().replace(/\s+/g, " ").trim();
+}
+
+// ---- The game window (its layout: the command band, the target column, the play area) ----
+
+export function gameAreas(win) {
+  return {
+    band: { x: win.x, y: win.y, width: win.width, height: 105 },
+    targets: { x: win.x, y: win.y + 105, width: 161, height: win.height - 105 },
+    play: { x: win.x + 161, y: win.y + 105, width: win.width - 161, height: win.height - 105 },
+    // "Paramètres", "Nouvelle partie" and "Rappel des règles" in the band.
+    parameters: { x: win.x + 16 + 64, y: win.y + 16 + 20 },
+    newGame: { x: win.x + 328 + 88, y: win.y + 8 + 24 },
+    score: { x: win.x + 100, y: win.y + 68, width: Math.min(win.width - 100, 640), height: 30 },
+  };
+}
+
+// The game window: the one that shows the three coloured areas.
+export async function waitForGameWindow(page) {
+  return waitFor(page, "the game window", async () => {
+    const shown = await windows(page);
+    const top = shown[shown.length - 1];
+    if (!top || top.width < 700 || top.height < 500)
+      return null;
+    const shot = await screen(page);
+    const areas = gameAreas(top);
+    return share(shot, areas.band, colours.green) > 0.5 &&
+      share(shot, areas.targets, colours.cyan) > 0.5 &&
+      share(shot, areas.play, colours.yellow) > 0.5 ? top : null;
+  });
+}
+
+// Waits for a word in the play area (the game shows one at a time here: each is answered before
+// the next comes); returns its centre.
+export async function waitForWord(page, win) {
+  const play = gameAreas(win).play;
+  const inner = { x: play.x + 4, y: play.y + 4, width: play.width - 8, height: play.height - 8 };
+  return waitFor(page, "a word in the play area", async () => {
+    const box = inkBox(await screen(page), inner, colours.yellow);
+    return box && box.width > 8 && box.height > 8
+      ? { x: box.x + Math.round(box.width / 2), y: box.y + Math.round(box.height / 2) } : null;
+  });
+}
+
+export async function waitForEmptyPlayArea(page, win) {
+  const play = gameAreas(win).play;
+  const inner = { x: play.x + 4, y: play.y + 4, width: play.width - 8, height: play.height - 8 };
+  await waitFor(page, "an empty play area", async () =>
+    inkBox(await screen(page), inner, colours.yellow) === null);
+}
+
+// A finger on the screen, through the DevTools protocol's touch events.
+export async function touch(page, type, point) {
+  const session = await page.createCDPSession();
+  await session.send("Input.dispatchTouchEvent", {
+    type, touchPoints: type === "touchEnd" ? [] : [{ x: point.x, y: point.y, id: 1 }],
+  });
+  await session.detach();
+}
+
+// What the page has played since it was opened.
+export async function heard(page) {
+  return page.evaluate(() => window.brvHeard.map((n) => ({ ...n })));
+}
+
+// The bytes of a file of the data folder as the browser's persistent storage holds them (null
+// when it holds no such file), read through the page's IndexedDB.
+export async function storedFile(page, name) {
+  return page.evaluate((file) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/home/web_user/brv");
+    open.onerror = () => reject(open.error);
+    open.onupgradeneeded = () => {};
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve(null); return; }
+      const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get(file);
+      get.onsuccess = () => {
+        db.close();
+        const value = get.result;
+        resolve(value && value.contents ? Array.from(value.contents) : null);
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }), `/home/web_user/brv/${name}`);
+}
+
+export function latin1(bytes) {
+  return bytes === null ? null : Buffer.from(bytes).toString("latin1");
+}
