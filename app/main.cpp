@@ -3,6 +3,7 @@
 
 // Brivane 1: the program's start.
 #include "ui/game_window.h"
+#include "ui/main_window.h"
 #include "ui/parameters_dialog.h"
 #include "ui/rules_window.h"
 #include "ui/widgets.h"
@@ -18,6 +19,6 @@ int main(int argc, char* argv[]) {
     TForm4 Form4;
     Form1.setDialogs(&Form2, &Form4);
 
-    Form1.show();
+    ui::show_main_window(Form1);
     return app.exec();
 }

@@ -94,7 +94,8 @@ test("first visit, parameters kept across a closed browser, a game by mouse and 
     let browser = await openBrowser(profile);
     let { page, firstWindowMs } = await openGame(browser, server.url);
     t.diagnostic(`first window after ${firstWindowMs} ms`);
-    // The rules come first, alone.
+    // The rules come first, alone: no box before them.
+    await waitForWindow(page, rulesTitle);
     assert.deepEqual((await windows(page)).map((w) => w.title).filter((t) => t), [rulesTitle]);
     await passRules(page);
     // No parameters yet: the box that says so, then the game window.
