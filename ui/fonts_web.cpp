@@ -11,7 +11,8 @@
 namespace ui {
 
 void add_builtin_fonts() {
-    QDirIterator faces(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
+    QDirIterator faces(QStringLiteral(":/fonts"),
+                       {QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files);
     while (faces.hasNext()) {
         const QString face = faces.next();
         if (QFontDatabase::addApplicationFont(face) < 0)
