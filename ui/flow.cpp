@@ -17,7 +17,6 @@ void open_modal(QDialog* dialog, std::function<void(int result)> closed) {
         Qt::SingleShotConnection);
     // QDialog::open() would make the dialog modal to its parent alone, and to nothing without
     // one: the window modality is set here, then shown as open() shows it.
-    dialog->setAttribute(Qt::WA_QuitOnClose, false);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setResult(0);
     dialog->show();

@@ -31,8 +31,7 @@ template <typename Step> bool attempt(Step&& step, const Failed& failed) {
 }
 
 // Shows `dialog` modal to the whole application and returns at once; `closed` runs with the
-// dialog's result once it is closed (a dialog closed by its title bar gives Rejected). Closing
-// a dialog never ends the program, even with no other window shown.
+// dialog's result once it is closed (a dialog closed by its title bar gives Rejected).
 void open_modal(QDialog* dialog, std::function<void(int result)> closed);
 
 } // namespace ui

@@ -65,6 +65,28 @@ ModalScript::Action countingSounds(const BeepLog& log, int& played, ModalScript:
                                 std::move(next));
 }
 
+// Whether a window is blocked by a modal window: kept from the events Qt sends it.
+class WindowBlockWatch : public QObject {
+  public:
+    explicit WindowBlockWatch(QWidget& window) : window_(window) {
+        window.installEventFilter(this);
+    }
+    ~WindowBlockWatch() override { window_.removeEventFilter(this); }
+    bool blocked = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked)
+            blocked = true;
+        else if (event->type() == QEvent::WindowUnblocked)
+            blocked = false;
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+};
+
 // The three windows on a temporary home folder, sounds recorded.
 struct Game : GameWindows {
     // Params naming a word list of the home folder.
@@ -751,10 +773,17 @@ class GameWindowTest : public QObject {
         QCOMPARE(g.form1.state().word_count, 4);
         QVERIFY(g.form1.Timer1->isActive());
 
+        // Each window of a game, as it shows, keeps the player away from the game window.
+        WindowBlockWatch blocked(g.form1);
+        int unblocked_windows = 0;
+        auto blocking = [&](ModalScript::Action action) {
+            return ModalScript::inspect([&](QWidget*) { unblocked_windows += !blocked.blocked; },
+                                        std::move(action));
+        };
         auto command = [&](QPushButton* button, const QList<ModalScript::Action>& answers) {
             ModalScript script;
             for (const auto& action : answers)
-                script.then(action);
+                script.then(blocking(action));
             button->click();
             script.finish();
             [&] { QVERIFY(!script.timedOut()); }();
@@ -780,13 +809,14 @@ class GameWindowTest : public QObject {
         for (const char* again : {"&Oui", "&Non"}) {
             g.ticks(2);
             ModalScript end;
-            end.then(ModalScript::click("OK")).then(ModalScript::click(again));
+            end.then(blocking(ModalScript::click("OK"))).then(blocking(ModalScript::click(again)));
             g.tick();
             end.finish();
             QVERIFY(!end.timedOut());
             QCOMPARE(end.titles(), (QStringList{"Brivane 1", "Confirmation"}));
         }
         QTRY_COMPARE_WITH_TIMEOUT(quit.requests, 1, patience_ms);
+        QCOMPARE(unblocked_windows, 0);
         QVERIFY(watch.events() > 0);
         QCOMPARE(watch.deepest(), 0);
     }
