@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Brivane developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real program in a real window (run under xvfb-run), its home folder a temporary one.
+# The real program in a real window (run on an X server of its own), its home folder a temporary one.
 # Usage: real_program.sh path/to/brv path/to/close_window path/to/find_window
 set -euo pipefail
 brv=$1
