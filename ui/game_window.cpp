@@ -8,6 +8,7 @@
 #include "game/text.h"
 #include "game/word_list.h"
 #include "ui/data_folder.h"
+#include "ui/flow.h"
 #include "ui/message_box.h"
 #include "ui/parameters_dialog.h"
 #include "ui/play_area.h"
@@ -51,6 +52,11 @@ constexpr char list_invalid[] =
 constexpr char the_end[] = "Fin !";
 constexpr char play_again[] = "Recommencer une partie ?";
 constexpr char resume_or_abandon[] = "Reprendre la partie ou abandonner ?";
+
+// A failure of a game command, shown by the general error report.
+void report_failure(const std::exception& error) {
+    ui::report_error(error.what());
+}
 
 // Children of the play area besides the word labels.
 const std::vector<std::string_view> play_area_fixed_children = {"Label11", "Memo2", "Memo3",
@@ -167,8 +173,17 @@ void TForm1::setVisible(bool visible) {
     if (visible && !shown_before_) {
         shown_before_ = true;
         ui::fixed_border_keeping_maximize(this);
-        ui::guarded([this] { FormShow(); });
-        ui::centre_on_screen(this);
+        // The window shows at the end of the first show's sequence, after the windows and
+        // boxes it opens: with its first game laid out, or without one after an error report.
+        auto show_now = [this] {
+            ui::centre_on_screen(this);
+            QWidget::setVisible(true);
+        };
+        auto report = [show_now](const std::exception& error) {
+            ui::report_error(error.what(), show_now);
+        };
+        ui::attempt([&] { FormShow(show_now, report); }, report);
+        return;
     }
     QWidget::setVisible(visible);
 }
@@ -185,25 +200,31 @@ void TForm1::alignPanels() {
     Panel3->setGeometry(161, 105, width() - 161, height() - 105);
 }
 
-void TForm1::FormShow() {
+void TForm1::FormShow(ui::Then done, ui::Failed failed) {
     const QString folder = ui::data_folder();
     state_.data_folder = ui::to_cp1252(folder);
     if (!game::prepare_data_folder(ui::to_path(folder))) {
         ui::message_beep(ui::Beep::Error);
-        ui::error_box(data_folder_failed);
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        ui::error_box(data_folder_failed, [done = std::move(done)](ui::BoxResult) {
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            done();
+        });
         return;
     }
     state_.params_path = game::params_path(state_.data_folder);
     params_file_ = ui::to_path(folder + QStringLiteral("params"));
     if (Form2)
         Form2->setParamsPath(params_file_);
+    auto first_game = [this, done = std::move(done), failed = std::move(failed)] {
+        init(done, failed);
+    };
     if (Form4)
-        Form4->exec();
-    init();
+        ui::open_modal(Form4, [first_game](int) { first_game(); });
+    else
+        first_game();
 }
 
-void TForm1::readParameters() {
+void TForm1::readParameters(ui::Then next, ui::Failed failed) {
     auto use = [this](const game::Params& params) {
         Timer1->setInterval(static_cast<int>(params.word_interval));
         state_.words_per_game = params.words_per_game;
@@ -215,10 +236,20 @@ void TForm1::readParameters() {
         use(game::within_game_limits(game::read_params(state_.Memo3, params_file_)));
     } catch (const std::exception&) {
         ui::message_beep(ui::Beep::Error);
-        ui::error_box(params_damaged);
-        use(game::default_params());
-        game::write_default_params(state_.Memo3, params_file_);
+        ui::error_box(params_damaged, [this, use, next = std::move(next),
+                                       failed = std::move(failed)](ui::BoxResult) {
+            const bool written = ui::attempt(
+                [&] {
+                    use(game::default_params());
+                    game::write_default_params(state_.Memo3, params_file_);
+                },
+                failed);
+            if (written)
+                next();
+        });
+        return;
     }
+    next();
 }
 
 bool TForm1::loadWordList() {
@@ -227,10 +258,6 @@ bool TForm1::loadWordList() {
             game::load_list_in_force(state_.Memo1, state_.Memo5, state_.word_list_name);
         return true;
     } catch (const std::exception&) {
-        ui::message_beep(ui::Beep::Error);
-        ui::error_box(list_invalid);
-        if (Form2)
-            Form2->exec();
         return false;
     }
 }
@@ -240,15 +267,42 @@ void TForm1::removeWordLabels() {
     Panel3->wordsRemoved();
 }
 
-void TForm1::init() {
+void TForm1::init(ui::Then done, ui::Failed failed) {
     // Until this set-up is through, there is no game to resume.
     state_.game_set_up = false;
-    // A list that cannot be loaded sends the player to the parameters and starts over.
-    do {
-        readParameters();
-    } while (!loadWordList());
-    removeWordLabels();
-    incr();
+    setUp(std::move(done), std::move(failed));
+}
+
+void TForm1::setUp(ui::Then done, ui::Failed failed) {
+    auto load = [this, done, failed] {
+        bool loaded = false;
+        const bool through = ui::attempt(
+            [&] {
+                loaded = loadWordList();
+                if (loaded) {
+                    removeWordLabels();
+                    incr();
+                }
+            },
+            failed);
+        if (!through)
+            return;
+        if (loaded) {
+            if (done)
+                done();
+            return;
+        }
+        // A list that cannot be loaded sends the player to the parameters and starts over.
+        ui::message_beep(ui::Beep::Error);
+        ui::error_box(list_invalid, [this, done, failed](ui::BoxResult) {
+            auto again = [this, done, failed] { setUp(done, failed); };
+            if (Form2)
+                ui::open_modal(Form2, [again](int) { again(); });
+            else
+                again();
+        });
+    };
+    ui::attempt([&] { readParameters(load, failed); }, failed);
 }
 
 void TForm1::incr() {
@@ -330,11 +384,14 @@ void TForm1::Timer1Timer() {
 
 void TForm1::game_over() {
     ui::message_beep(ui::Beep::Information);
-    ui::plain_message(the_end);
-    if (ui::confirm_yes_no(play_again) == ui::BoxResult::Yes)
-        init();
-    else
-        QCoreApplication::quit();
+    ui::plain_message(the_end, [this](ui::BoxResult) {
+        ui::confirm_yes_no(play_again, [this](ui::BoxResult answer) {
+            if (answer == ui::BoxResult::Yes)
+                init(); // a failure here is dropped, as in the tick that ended the game
+            else
+                QCoreApplication::quit();
+        });
+    });
 }
 
 void TForm1::Label11MouseDown(game::WordPile::Index sender, game::MouseButton button) {
@@ -361,23 +418,33 @@ void TForm1::wrong_answer() {
 
 void TForm1::Button1Click() {
     Timer1->stop();
+    auto ask = [this] {
+        ui::confirm_abort_retry(resume_or_abandon, [this](ui::BoxResult answer) {
+            if (answer != ui::BoxResult::Retry)
+                init({}, report_failure);
+            else if (state_.game_set_up) // after a failed set-up there is nothing to resume
+                Timer1->start();
+        });
+    };
     if (Form2)
-        Form2->exec();
-    if (ui::confirm_abort_retry(resume_or_abandon) != ui::BoxResult::Retry)
-        init();
-    else if (state_.game_set_up) // after a failed set-up there is nothing to resume
-        Timer1->start();
+        ui::open_modal(Form2, [ask](int) { ask(); });
+    else
+        ask();
 }
 
 void TForm1::Button2Click() {
     Timer1->stop();
+    auto resume = [this] {
+        if (state_.game_set_up)
+            Timer1->start();
+    };
     if (Form4)
-        Form4->exec();
-    if (state_.game_set_up)
-        Timer1->start();
+        ui::open_modal(Form4, [resume](int) { resume(); });
+    else
+        resume();
 }
 
 void TForm1::Button3Click() {
     Timer1->stop();
-    init();
+    init({}, report_failure);
 }

@@ -7,6 +7,7 @@
 #include "game/random.h"
 #include "game/rules.h"
 #include "game/word_pile.h"
+#include "ui/flow.h"
 
 #include <QWidget>
 
@@ -46,17 +47,20 @@ class TForm1 : public QWidget {
     game::Random& random() { return random_; }
     const game::WordPile& words() const { return words_; }
 
-    // Event handlers.
+    // Event handlers. The first show's sequence goes on once the windows it opens are
+    // closed: `done` runs at its end, `failed` instead when a step fails.
     void FormCreate();
-    void FormShow();
+    void FormShow(ui::Then done, ui::Failed failed);
     void Timer1Timer();
     void Label11MouseDown(game::WordPile::Index sender, game::MouseButton button);
     void Button1Click();
     void Button2Click();
     void Button3Click();
 
-    // A new game, and its start of play.
-    void init();
+    // A new game, and its start of play. The set-up goes on once the boxes and the parameters
+    // dialog it opens are closed; `done` runs once play has started, `failed` instead when a
+    // step fails (the game is then left without play).
+    void init(ui::Then done = {}, ui::Failed failed = {});
     void incr();
     // The component named "label" followed by n (any case), or none.
     QWidget* ze_label(int n) const;
@@ -69,7 +73,8 @@ class TForm1 : public QWidget {
 
   private:
     void alignPanels();
-    void readParameters();
+    void setUp(ui::Then done, ui::Failed failed);
+    void readParameters(ui::Then next, ui::Failed failed);
     bool loadWordList();
     void removeWordLabels();
     void game_over();

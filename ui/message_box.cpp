@@ -88,10 +88,12 @@ MessageBox::MessageBox(const QString& caption, BoxIcon icon, const QString& text
     }
 }
 
-BoxResult MessageBox::run() {
+void MessageBox::ask(Answer then) {
     result_ = BoxResult::Cancel;
-    exec();
-    return result_;
+    open_modal(this, [this, then = std::move(then)](int) {
+        if (then)
+            then(result_);
+    });
 }
 
 void MessageBox::showEvent(QShowEvent* event) {
@@ -126,37 +128,44 @@ void MessageBox::keyPressEvent(QKeyEvent* event) {
 }
 
 namespace {
-BoxResult show_box(const char* caption, BoxIcon icon, std::string_view text,
-                   const QList<BoxButton>& buttons, BoxResult escape) {
-    MessageBox box(QString::fromUtf8(caption), icon, from_cp1252(text), buttons, escape,
-                   QApplication::activeWindow());
-    return box.run();
+void show_box(const char* caption, BoxIcon icon, std::string_view text,
+              const QList<BoxButton>& buttons, BoxResult escape, Answer then) {
+    auto* box = new MessageBox(QString::fromUtf8(caption), icon, from_cp1252(text), buttons, escape,
+                               QApplication::activeWindow());
+    // Gone once answered, whatever the answer opens next.
+    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    box->ask(std::move(then));
 }
 } // namespace
 
-BoxResult error_box(std::string_view text) {
-    return show_box("Erreur", BoxIcon::Stop, text, {{"OK", BoxResult::Ok}}, BoxResult::Ok);
+void error_box(std::string_view text, Answer then) {
+    show_box("Erreur", BoxIcon::Stop, text, {{"OK", BoxResult::Ok}}, BoxResult::Ok,
+             std::move(then));
 }
 
-BoxResult confirm_yes_no(std::string_view text) {
-    return show_box("Confirmation", BoxIcon::Question, text,
-                    {{"&Oui", BoxResult::Yes}, {"&Non", BoxResult::No}}, BoxResult::No);
+void confirm_yes_no(std::string_view text, Answer then) {
+    show_box("Confirmation", BoxIcon::Question, text,
+             {{"&Oui", BoxResult::Yes}, {"&Non", BoxResult::No}}, BoxResult::No, std::move(then));
 }
 
-BoxResult confirm_abort_retry(std::string_view text) {
-    return show_box("Confirmation", BoxIcon::Question, text,
-                    {{"&Abandonner", BoxResult::Abort}, {"&Retenter", BoxResult::Retry}},
-                    BoxResult::Cancel);
+void confirm_abort_retry(std::string_view text, Answer then) {
+    show_box("Confirmation", BoxIcon::Question, text,
+             {{"&Abandonner", BoxResult::Abort}, {"&Retenter", BoxResult::Retry}},
+             BoxResult::Cancel, std::move(then));
 }
 
-BoxResult plain_message(std::string_view text) {
-    return show_box(application_title, BoxIcon::None, text, {{"OK", BoxResult::Ok}}, BoxResult::Ok);
+void plain_message(std::string_view text, Answer then) {
+    show_box(application_title, BoxIcon::None, text, {{"OK", BoxResult::Ok}}, BoxResult::Ok,
+             std::move(then));
 }
 
-void report_error(std::string_view text) {
+void report_error(std::string_view text, Then then) {
     message_beep(Beep::Error);
     show_box(application_title, BoxIcon::Stop, game::error_report_text(text),
-             {{"OK", BoxResult::Ok}}, BoxResult::Ok);
+             {{"OK", BoxResult::Ok}}, BoxResult::Ok, [then = std::move(then)](BoxResult) {
+                 if (then)
+                     then();
+             });
 }
 
 } // namespace ui

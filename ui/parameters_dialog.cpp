@@ -5,6 +5,7 @@
 
 #include "game/params.h"
 #include "ui/file_picker.h"
+#include "ui/flow.h"
 #include "ui/message_box.h"
 #include "ui/number_field.h"
 #include "ui/text.h"
@@ -125,8 +126,13 @@ void TForm2::createControls() {
             [this] { ui::guarded([this] { Button2Click(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         setResult(QDialog::Accepted);
-        ui::guarded([this] { BitBtn1Click(); });
-        accept();
+        // A file that cannot be written is reported over the dialog, which closes after.
+        ui::guarded(
+            [this] {
+                BitBtn1Click();
+                accept();
+            },
+            [this] { accept(); });
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -172,10 +178,12 @@ void TForm2::Button1Click() {
     }
     // Qt's own dialog takes "/" only: given "\" it would show the whole path as the name.
     OpenDialog1->selectFile(QDir::fromNativeSeparators(last_browsed_));
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
-        return;
-    last_browsed_ = QDir::toNativeSeparators(OpenDialog1->selectedFiles().front());
-    Edit1->setText(last_browsed_);
+    ui::open_modal(OpenDialog1, [this](int result) {
+        if (result != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+            return;
+        last_browsed_ = QDir::toNativeSeparators(OpenDialog1->selectedFiles().front());
+        Edit1->setText(last_browsed_);
+    });
 }
 
 void TForm2::Button2Click() {

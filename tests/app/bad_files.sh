@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Brivane developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real program (run under xvfb-run) with files that are not what they should be: a named
+# The real program (run on an X server of its own) with files that are not what they should be: a named
 # pipe as the parameters file and as the word list, and a full disk when the parameters are
 # saved. Usage: bad_files.sh path/to/brv path/to/find_window
 set -euo pipefail

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Brivane developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real program in a real window (run under xvfb-run), its home folder a temporary one.
+# The real program in a real window (run on an X server of its own), its home folder a temporary one.
 # Usage: real_program.sh path/to/brv path/to/close_window path/to/find_window
 set -euo pipefail
 brv=$1
@@ -29,6 +29,7 @@ close_box() {
 
 rules='^Brivane n.{1,2}1 - R.{1,2}gles$'
 game='^Brivane n.{1,2}1$'
+dialog='^Brivane n.{1,2}1 - Param.{1,2}tres$'
 default_params=$(printf '1000\r\n150\r\n3\r\n50\r\nListe par d\xe9faut\r\n' | od -An -tx1)
 
 echo "first run: rules window, damaged-file box, game window, default parameters"
@@ -65,6 +66,17 @@ shown '^Brivane 1$' && fail "a box came after the report"
 close_box "$game"
 wait_end
 rmdir "$home/brv/params"
+
+echo "a list that cannot be loaded at start: the boxes and the parameters dialog closed by their close boxes before the game window shows, and the program goes on"
+printf '1000\r\n150\r\n3\r\n50\r\n%s\r\n' "$home/absent.txt" > "$home/brv/params"
+"$brv" 2>/dev/null & pid=$!
+key "$rules" Return
+key '^Erreur$' Return
+close_box "$dialog"
+close_box '^Erreur$'       # the same list: the same error
+wait_window "$dialog" >/dev/null
+shown "$game" && fail "the game window came before a list could be loaded"
+kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
 
 echo "a file named brv where the data folder should be: error box, then the end"
 rm -rf "$home/brv"

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -61,6 +62,19 @@ class ModalScript : public QObject {
     }
     bool timedOut() const { return timed_out_; }
     bool done() const { return actions_.empty() && (!pending_ || !pending_->isVisible()); }
+
+    // The program opens its windows without waiting for them: waits until every answer has
+    // been given and no window of this script is left open, what the answers opened included;
+    // after the watchdog, until it has closed them all. False if that never comes.
+    bool finish() {
+        return QTest::qWaitFor(
+            [this] {
+                QWidget* modal = QApplication::activeModalWidget();
+                const bool open = modal && modal->isVisible() && !already_open_.contains(modal);
+                return !open && (timed_out_ || actions_.empty());
+            },
+            3 * patience_ms);
+    }
 
     // The shown push button of that caption in a modal window, or none.
     static QPushButton* button(QWidget* modal, const QString& caption) {
@@ -171,4 +185,30 @@ class ModalScript : public QObject {
     QList<QPointer<QWidget>> already_open_;
     QList<SeenModal> seen_;
     bool timed_out_ = false;
+};
+
+// Watches every event delivered while it lives and notes how deep in event loops it came,
+// counted from the loop it was made in: a modal window run by exec() delivers the events of
+// its time from an event loop of its own, one level deeper.
+class NestedLoopWatch : public QObject {
+  public:
+    NestedLoopWatch() : base_(QThread::currentThread()->loopLevel()) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~NestedLoopWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    // 0 when no event loop ran inside another.
+    int deepest() const { return deepest_ - base_; }
+    int events() const { return events_; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        ++events_;
+        deepest_ = std::max(deepest_, QThread::currentThread()->loopLevel());
+        return false;
+    }
+
+  private:
+    int base_;
+    int deepest_ = base_;
+    int events_ = 0;
 };

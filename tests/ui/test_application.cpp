@@ -44,6 +44,7 @@ class ApplicationTest : public QObject {
         script.then(ModalScript::inspect([&](QWidget* box) { boxIcon = box->windowIcon(); },
                                          ModalScript::click(QStringLiteral("OK"))));
         ui::plain_message("Fin !");
+        script.finish();
         QVERIFY(!script.timedOut());
         checkIcon(boxIcon, "message box");
     }
@@ -65,6 +66,7 @@ class ApplicationTest : public QObject {
             },
             ModalScript::click(QStringLiteral("OK"))));
         ui::error_box("Impossible d'ouvrir le fichier");
+        script.finish();
         QVERIFY(!script.timedOut());
         QVERIFY2(!fixed, qPrintable(family));
     }

@@ -4,6 +4,7 @@
 // The parameters dialog and the rules window.
 #include "modal.h"
 #include "support.h"
+#include "ui/flow.h"
 #include "ui/number_field.h"
 #include "ui/parameters_dialog.h"
 #include "ui/rules_window.h"
@@ -31,7 +32,8 @@ class DialogsTest : public QObject {
         void run(ModalScript::Action act) {
             ModalScript script;
             script.then(std::move(act));
-            form.exec();
+            ui::open_modal(&form, {});
+            script.finish();
             QVERIFY(!script.timedOut());
         }
         QStringList shown() const {
@@ -273,6 +275,7 @@ class DialogsTest : public QObject {
                     }
                 });
                 p.form.Button1->click();
+                inner.finish();
                 QVERIFY(!inner.timedOut());
             };
         };
@@ -298,7 +301,8 @@ class DialogsTest : public QObject {
         form.setParamsPath(ui::to_path(home.file("missing/params")));
         ModalScript script;
         script.then([&](QWidget*) { form.BitBtn1->click(); }).then(ModalScript::click("OK"));
-        form.exec();
+        ui::open_modal(&form, {});
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{form.windowTitle(), "Brivane 1"}));
         QVERIFY(
@@ -368,7 +372,9 @@ class DialogsTest : public QObject {
                 form.BitBtn1->setFocus();
                 QTest::keyClick(form.BitBtn1, Qt::Key_Return);
             });
-            QCOMPARE(form.exec(), int(QDialog::Accepted));
+            ui::open_modal(&form, {});
+            script.finish();
+            QCOMPARE(form.result(), int(QDialog::Accepted));
             QVERIFY(!script.timedOut());
         }
         QCOMPARE(focus_at_show, static_cast<QWidget*>(form.BitBtn1));
@@ -382,7 +388,8 @@ class DialogsTest : public QObject {
             text = form.Memo1->toPlainText();
             form.BitBtn1->click();
         });
-        form.exec();
+        ui::open_modal(&form, {});
+        script.finish();
         QCOMPARE(second_place, first_place + QPoint(40, 30));
         QVERIFY(text.endsWith("Bravo"));
     }

@@ -13,6 +13,7 @@
 #include "ui/rules_window.h"
 
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,28 @@ ModalScript::Action countingSounds(const BeepLog& log, int& played, ModalScript:
                                 std::move(next));
 }
 
+// Whether a window is blocked by a modal window: kept from the events Qt sends it.
+class WindowBlockWatch : public QObject {
+  public:
+    explicit WindowBlockWatch(QWidget& window) : window_(window) {
+        window.installEventFilter(this);
+    }
+    ~WindowBlockWatch() override { window_.removeEventFilter(this); }
+    bool blocked = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked)
+            blocked = true;
+        else if (event->type() == QEvent::WindowUnblocked)
+            blocked = false;
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+};
+
 // The three windows on a temporary home folder, sounds recorded.
 struct Game : GameWindows {
     // Params naming a word list of the home folder.
@@ -80,6 +103,7 @@ struct Game : GameWindows {
             script.then(action);
         form1.random().seed(seed); // instead of the time of day
         form1.show();
+        script.finish();
         boxes = script.seen();
         seen = script.titles();
         QVERIFY(!script.timedOut());
@@ -298,6 +322,7 @@ class GameWindowTest : public QObject {
         ModalScript script;
         script.then(ModalScript::click("OK")).then(ModalScript::click("OK"));
         g.form1.Button3->click();
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{"Erreur", "Brivane 1"}));
         QCOMPARE(script.seen()[1].text, report);
@@ -430,6 +455,7 @@ class GameWindowTest : public QObject {
                 [&](QWidget*) { stopped_at_end = !g.form1.Timer1->isActive(); },
                 ModalScript::click("&Oui")));
         g.tick();
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{"Brivane 1", "Confirmation"}));
         QCOMPARE(script.seen()[0].text, QString("Fin !"));
@@ -499,6 +525,7 @@ class GameWindowTest : public QObject {
         ModalScript script;
         script.then(ModalScript::click("OK")).then(answer);
         g.tick();
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{"Brivane 1", "Confirmation"}));
         QTRY_COMPARE_WITH_TIMEOUT(quit.requests, 1, patience_ms);
@@ -625,6 +652,7 @@ class GameWindowTest : public QObject {
             ModalScript::click("OK")(modal);
         });
         g.form1.Button2->click();
+        script.finish();
         QElapsedTimer since_close;
         since_close.start();
         QVERIFY(!script.timedOut());
@@ -656,6 +684,7 @@ class GameWindowTest : public QObject {
                 [&](QWidget*) { paused = paused && !g.form1.Timer1->isActive(); },
                 ModalScript::click("&Retenter")));
         g.form1.Button1->click();
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{params_title, "Confirmation"}));
         QCOMPARE(script.seen()[1].text, QString("Reprendre la partie ou abandonner ?"));
@@ -680,6 +709,7 @@ class GameWindowTest : public QObject {
                 g.form2.BitBtn1->click();
             });
         g.form1.Button1->click();
+        again.finish();
         QVERIFY(!again.timedOut());
         QCOMPARE(again.titles(),
                  (QStringList{params_title, "Confirmation", "Erreur", params_title}));
@@ -703,6 +733,7 @@ class GameWindowTest : public QObject {
             .then(ModalScript::key(Qt::Key_Escape)) // Escape closes the dialog: Annuler
             .then(ModalScript::closeBox());
         g.form1.Button1->click();
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(g.form1.words().size(), 0u);
         QCOMPARE(g.form1.Timer1->interval(), 2000);
@@ -710,6 +741,84 @@ class GameWindowTest : public QObject {
         QCOMPARE(targets.size(), 3);
         for (const QString& t : targets)
             QVERIFY(t == "x" || t == "y");
+    }
+
+    // A whole run, every window and box answered as a player would: a start whose list cannot
+    // be loaded, the parameters dialog and its file dialog, play, the rules and the parameters
+    // in the middle of a game, a parameters file that cannot be written, two ends of game. The
+    // program waits for none of its windows in an event loop of their own.
+    void a_whole_run_enters_no_nested_event_loop() {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); // answerable here
+        NestedLoopWatch watch;
+        Game g;
+        QuitWatch quit;
+        const QString list = g.writeWords("a\r\nb\r\nc\r\nd\r\n");
+        g.writeParams(g.params(10000, 2, 2, 50, g.home.file("absent.txt")));
+        QString file_dialog_title;
+        const ModalScript::Action pick = [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            file_dialog_title = dialog->windowTitle();
+            dialog->setDirectory(QFileInfo(list).path());
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(list).fileName());
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+            // Back in the parameters dialog, which holds the list picked.
+            QCOMPARE(QApplication::activeModalWidget(), &g.form2);
+            QCOMPARE(g.form2.Edit1->text(), QDir::toNativeSeparators(list));
+            g.form2.BitBtn1->click();
+        };
+        g.show(7, {ModalScript::click("OK"), ModalScript::click("Parcourir"), pick});
+        QCOMPARE(g.seen, (QStringList{rules_title, "Erreur", params_title, file_dialog_title}));
+        QVERIFY(g.form1.isVisible());
+        QCOMPARE(g.form1.state().word_count, 4);
+        QVERIFY(g.form1.Timer1->isActive());
+
+        // Each window of a game, as it shows, keeps the player away from the game window.
+        WindowBlockWatch blocked(g.form1);
+        int unblocked_windows = 0;
+        auto blocking = [&](ModalScript::Action action) {
+            return ModalScript::inspect([&](QWidget*) { unblocked_windows += !blocked.blocked; },
+                                        std::move(action));
+        };
+        auto command = [&](QPushButton* button, const QList<ModalScript::Action>& answers) {
+            ModalScript script;
+            for (const auto& action : answers)
+                script.then(blocking(action));
+            button->click();
+            script.finish();
+            [&] { QVERIFY(!script.timedOut()); }();
+            return script.titles();
+        };
+        g.tick();
+        g.press(0, g.answer(0, true));
+        QCOMPARE(command(g.form1.Button2, {ModalScript::click("OK")}), QStringList{rules_title});
+        // A folder where the file should be: OK in the dialog is reported, then the question.
+        QVERIFY(QFile::remove(g.home.paramsFile()));
+        QVERIFY(QDir().mkpath(g.home.paramsFile()));
+        QCOMPARE(command(g.form1.Button1, {ModalScript::click("OK"), ModalScript::click("OK"),
+                                           ModalScript::click("&Retenter")}),
+                 (QStringList{params_title, "Brivane 1", "Confirmation"}));
+        QCOMPARE(g.form1.words().size(), 1u);
+        QVERIFY(QDir().rmdir(g.home.paramsFile()));
+        g.writeParams(g.params(10000, 2, 2, 50, list));
+        QCOMPARE(command(g.form1.Button1,
+                         {ModalScript::click("Annuler"), ModalScript::click("&Abandonner")}),
+                 (QStringList{params_title, "Confirmation"}));
+        QCOMPARE(g.form1.words().size(), 0u);
+        // Two games to their end: another one, then none.
+        for (const char* again : {"&Oui", "&Non"}) {
+            g.ticks(2);
+            ModalScript end;
+            end.then(blocking(ModalScript::click("OK"))).then(blocking(ModalScript::click(again)));
+            g.tick();
+            end.finish();
+            QVERIFY(!end.timedOut());
+            QCOMPARE(end.titles(), (QStringList{"Brivane 1", "Confirmation"}));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(quit.requests, 1, patience_ms);
+        QCOMPARE(unblocked_windows, 0);
+        QVERIFY(watch.events() > 0);
+        QCOMPARE(watch.deepest(), 0);
     }
 
     void lists_that_cannot_be_played_data() {

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QtTest>
 
+#include <optional>
+
 using ui::BoxResult;
 
 Q_DECLARE_METATYPE(BoxResult)
@@ -21,19 +23,26 @@ Q_DECLARE_METATYPE(Kind)
 class MessageBoxTest : public QObject {
     Q_OBJECT
   private:
-    static BoxResult show(Kind kind, const char* text) {
+    // Opens a box of that kind; `then` gets the answer once it is closed.
+    static void show(Kind kind, const char* text, ui::Answer then = {}) {
         switch (kind) {
         case Kind::Error:
-            return ui::error_box(text);
+            return ui::error_box(text, std::move(then));
         case Kind::YesNo:
-            return ui::confirm_yes_no(text);
+            return ui::confirm_yes_no(text, std::move(then));
         case Kind::AbortRetry:
-            return ui::confirm_abort_retry(text);
+            return ui::confirm_abort_retry(text, std::move(then));
         case Kind::Plain:
-            return ui::plain_message(text);
+            return ui::plain_message(text, std::move(then));
         }
-        return BoxResult::Cancel;
     }
+    // The answer a box gets, once it is closed.
+    struct Answered {
+        std::optional<BoxResult> result;
+        ui::Answer take() {
+            return [this](BoxResult r) { result = r; };
+        }
+    };
 
   private slots:
     void look_data() {
@@ -56,6 +65,7 @@ class MessageBoxTest : public QObject {
         ModalScript script;
         script.then(ModalScript::click(buttons.front()));
         show(kind, "Premi\xE8re ligne\nseconde ligne ?");
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(script.seen().size(), 1);
         const SeenModal& box = script.seen().front();
@@ -93,14 +103,22 @@ class MessageBoxTest : public QObject {
         QFETCH(BoxResult, result);
         ModalScript script;
         script.then(key ? ModalScript::key(key) : ModalScript::closeBox());
-        QCOMPARE(show(kind, "Question ?"), result);
+        Answered answered;
+        show(kind, "Question ?", answered.take());
+        script.finish();
+        QVERIFY(answered.result);
+        QCOMPARE(*answered.result, result);
         QVERIFY(!script.timedOut());
     }
 
     void alt_letter_presses_its_button() {
         ModalScript script;
         script.then(ModalScript::key(Qt::Key_R, Qt::AltModifier));
-        QCOMPARE(ui::confirm_abort_retry("Reprendre ?"), BoxResult::Retry);
+        Answered answered;
+        ui::confirm_abort_retry("Reprendre ?", answered.take());
+        script.finish();
+        QVERIFY(answered.result);
+        QCOMPARE(*answered.result, BoxResult::Retry);
         QVERIFY(!script.timedOut());
     }
 
@@ -113,7 +131,11 @@ class MessageBoxTest : public QObject {
             still_open = box->isVisible();
             ModalScript::click("&Retenter")(box);
         });
-        QCOMPARE(ui::confirm_abort_retry("Reprendre ?"), BoxResult::Retry);
+        Answered answered;
+        ui::confirm_abort_retry("Reprendre ?", answered.take());
+        script.finish();
+        QVERIFY(answered.result);
+        QCOMPARE(*answered.result, BoxResult::Retry);
         QVERIFY(still_open);
     }
 
@@ -130,6 +152,7 @@ class MessageBoxTest : public QObject {
                                  ModalScript::key(Qt::Key_Return)));
         BeepLog quiet;
         show(kind, "Fin !");
+        script.finish();
         const int caption =
             QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
         const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
@@ -144,6 +167,7 @@ class MessageBoxTest : public QObject {
             [&](QWidget* box) { text_width = box->findChild<QLabel*>("text")->width(); },
             ModalScript::click("OK")));
         ui::plain_message(QString("mot ").repeated(200).toStdString());
+        script.finish();
         const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
         QVERIFY(text_width > 0);
         QVERIFY2(text_width <= half, qPrintable(QString::number(text_width)));
@@ -157,6 +181,7 @@ class MessageBoxTest : public QObject {
             throw std::runtime_error("Erreur d'\xE9"
                                      "criture dans le flux");
         });
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(log.beeps, QList<ui::Beep>{ui::Beep::Error});
         const SeenModal& box = script.seen().front();

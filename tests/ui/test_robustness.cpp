@@ -46,6 +46,7 @@ struct Game : GameWindows {
         form1.random().seed(3);
         form1.show();
         [&] {
+            script.finish();
             QVERIFY(!script.timedOut());
             QVERIFY(script.done());
         }();
@@ -58,6 +59,7 @@ struct Game : GameWindows {
             script.then(action);
         button->click();
         [&] {
+            script.finish();
             QVERIFY(!script.timedOut());
             QVERIFY(script.done());
         }();
@@ -223,7 +225,8 @@ class RobustnessTest : public QObject {
             shown = g.form2.Edit1->text();
             g.form2.BitBtn1->click();
         });
-        g.form2.exec();
+        ui::open_modal(&g.form2, {});
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(shown, QString::fromUtf8("C:/élèves/motsdeclasse!.txt"));
         const QByteArray file = g.home.read("brv/params");
@@ -249,7 +252,8 @@ class RobustnessTest : public QObject {
                 after_restore = fields();
                 g.form2.BitBtn2->click();
             });
-            g.form2.exec();
+            ui::open_modal(&g.form2, {});
+            script.finish();
             QVERIFY(!script.timedOut());
         }
         ModalScript script; // opened again by the program: the file's values
@@ -257,7 +261,8 @@ class RobustnessTest : public QObject {
             after_reopening = fields();
             g.form2.BitBtn2->click();
         });
-        g.form2.exec();
+        ui::open_modal(&g.form2, {});
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(after_restore, (QStringList{"77", "mots.txt"}));
         QCOMPARE(after_reopening, (QStringList{"150", QString::fromUtf8("Liste par défaut")}));

@@ -184,6 +184,7 @@ class SoundsTest : public QObject {
             ModalScript script;
             script.then(ModalScript::click("OK"));
             form1.show();
+            script.finish();
             QVERIFY(script.done());
         }
         QVERIFY(QTest::qWaitForWindowExposed(&form1, patience_ms));

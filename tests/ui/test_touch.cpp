@@ -100,6 +100,7 @@ struct TouchGame : GameWindows {
             script.then(action);
         form1.random().seed(seed);
         form1.show();
+        script.finish();
         // The words come from the test's ticks alone, however long a case takes.
         form1.Timer1->setInterval(100000000);
         QVERIFY(QTest::qWaitForWindowExposed(&form1, patience_ms));
@@ -518,6 +519,7 @@ class TouchTest : public QObject {
         ModalScript script;
         script.then(tapButton("OK")).then(tapButton("&Non"));
         g.tick();
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(script.titles(), (QStringList{"Brivane 1", "Confirmation"}));
         QCOMPARE(script.seen()[0].text, QString("Fin !"));
@@ -545,6 +547,7 @@ class TouchTest : public QObject {
             })
             .then(tapButton("&Oui"));
         g.tick();
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(answers_behind, 0);
         QCOMPARE(g.log.beeps, QList<Beep>{Beep::Information}); // the end of the game only
@@ -611,6 +614,7 @@ class TouchTest : public QObject {
         for (const auto& action : answers)
             script.then(action);
         tap(ModalScript::button(&g.form1, command));
+        script.finish();
         QVERIFY(!script.timedOut());
         QVERIFY(script.done());
         QCOMPARE(script.titles(), titles);
@@ -657,11 +661,13 @@ class TouchTest : public QObject {
                 tap(buttons->button(QDialogButtonBox::Cancel));
             });
             tap(form.Button1);
+            inner.finish();
             QVERIFY(!inner.timedOut());
             after_browse = form.Edit1->text();
             tap(form.BitBtn1);
         });
-        form.exec();
+        ui::open_modal(&form, {});
+        script.finish();
         QVERIFY(!script.timedOut());
         QCOMPARE(while_held, QString("22"));
         QCOMPARE(focus_number, static_cast<QWidget*>(form.SpinEdit3->editor()));
