@@ -46,9 +46,10 @@ async function setParameters(page, values) {
   for (const [i, value] of values.entries()) {
     if (i)
       await page.keyboard.press("Tab");
-    await page.keyboard.down("Control");
-    await page.keyboard.press("KeyA");
-    await page.keyboard.up("Control");
+    // The field's text cleared from its end, then the value typed.
+    await page.keyboard.press("End");
+    for (let k = 0; k < 8; k++)
+      await page.keyboard.press("Backspace");
     await page.keyboard.type(String(value));
   }
   await page.keyboard.press("Enter");

@@ -84,11 +84,25 @@ function listenToSounds() {
   };
 }
 
+// The file input that a page makes for its picker, put in the document before it opens: the
+// DevTools protocol hands files only to an input it can find there.
+function findableFileInputs() {
+  const click = HTMLInputElement.prototype.click;
+  HTMLInputElement.prototype.click = function (...args) {
+    if (this.type === "file" && !this.isConnected) {
+      this.style.display = "none";
+      document.body.appendChild(this);
+    }
+    return click.apply(this, args);
+  };
+}
+
 // Opens the game's page; returns the page and the time to its first window, in ms.
 export async function openGame(browser, url) {
-  const page = (await browser.pages())[0] || (await browser.newPage());
+  const page = await browser.newPage();
   page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
   await page.evaluateOnNewDocument(listenToSounds);
+  await page.evaluateOnNewDocument(findableFileInputs);
   const started = Date.now();
   await page.goto(url);
   await waitFor(page, "a first window", async () => (await windows(page)).length > 0);
@@ -98,19 +112,31 @@ export async function openGame(browser, url) {
 // The windows on the page, the topmost last: title as shown in its title bar (none for the
 // window that fills the tab) and the place of its contents on the screen.
 export async function windows(page) {
-  return page.$$eval(".qt-window", (all) => all
-    .filter((w) => w.offsetParent !== null && getComputedStyle(w).visibility !== "hidden")
-    .map((w) => {
-      const contents = w.querySelector(".qt-window-contents") || w;
-      const r = contents.getBoundingClientRect();
-      return {
-        title: (w.querySelector(".title-bar .window-name") || {}).textContent || "",
-        x: Math.round(r.left), y: Math.round(r.top), width: Math.round(r.width),
-        height: Math.round(r.height), z: Number(getComputedStyle(w).zIndex) || 0,
-      };
-    })
-    .filter((w) => w.width > 0 && w.height > 0)
-    .sort((a, b) => a.z - b.z));
+  return page.evaluate(() => {
+    // Qt keeps its windows in the screen element's shadow tree.
+    const all = [];
+    const visit = (root) => {
+      root.querySelectorAll(".qt-window").forEach((w) => all.push(w));
+      root.querySelectorAll("*").forEach((e) => e.shadowRoot && visit(e.shadowRoot));
+    };
+    visit(document);
+    return all
+      .filter((w) => getComputedStyle(w).display !== "none" &&
+        getComputedStyle(w).visibility !== "hidden")
+      .map((w) => {
+        const contents = w.querySelector(".qt-window-contents") || w;
+        const r = contents.getBoundingClientRect();
+        const name = w.querySelector(".title-bar .window-name");
+        const hasTitle = name && getComputedStyle(w.querySelector(".title-bar")).display !== "none";
+        return {
+          title: hasTitle ? name.textContent : "",
+          x: Math.round(r.left), y: Math.round(r.top), width: Math.round(r.width),
+          height: Math.round(r.height), z: Number(getComputedStyle(w).zIndex) || 0,
+        };
+      })
+      .filter((w) => w.width > 0 && w.height > 0)
+      .sort((a, b) => a.z - b.z);
+  });
 }
 
 // Waits until `check` holds, looking again after each animation frame of the page.
