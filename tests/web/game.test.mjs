@@ -42,7 +42,7 @@ async function topBox(page, title) {
 
 // Types `values` into the parameters dialog's four number fields, from the first, then OK.
 async function setParameters(page, values) {
-  await waitForWindow(page, parametersTitle);
+  const dialog = await waitForWindow(page, parametersTitle);
   for (const [i, value] of values.entries()) {
     if (i)
       await page.keyboard.press("Tab");
@@ -52,7 +52,7 @@ async function setParameters(page, values) {
       await page.keyboard.press("Backspace");
     await page.keyboard.type(String(value));
   }
-  await page.keyboard.press("Enter");
+  await page.mouse.click(dialog.x + 496 + 37, dialog.y + 232 + 12); // "OK"
 }
 
 // Plays the words of a game in the play area as `answer` says, one word each; returns the score
