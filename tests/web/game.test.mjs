@@ -82,8 +82,7 @@ const hold = (page, win) => async (word) => {
 };
 
 function expectScore(line, right, wrong, score) {
-  const digits = line.replace(/[Oo]/g, "0");
-  assert.match(digits, new RegExp(`justes\\s*:\\s*${right}\\b.*fausses\\s*:\\s*${wrong}\\b.*` +
+  assert.match(line, new RegExp(`justes\\s*:\\s*${right}\\b.*fausses\\s*:\\s*${wrong}\\b.*` +
     `Score\\s*:\\s*${score}\\s*/\\s*20`), `score line: ${line}`);
 }
 
