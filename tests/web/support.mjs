@@ -275,12 +275,14 @@ export async function waitForEmptyPlayArea(page, win) {
 }
 
 // A finger on the screen, through the DevTools protocol's touch events.
+// (One DevTools session for a page's touches: a touch lives in the session that began it.)
+const touchSessions = new WeakMap();
 export async function touch(page, type, point) {
-  const session = await page.createCDPSession();
-  await session.send("Input.dispatchTouchEvent", {
+  if (!touchSessions.has(page))
+    touchSessions.set(page, await page.createCDPSession());
+  await touchSessions.get(page).send("Input.dispatchTouchEvent", {
     type, touchPoints: type === "touchEnd" ? [] : [{ x: point.x, y: point.y, id: 1 }],
   });
-  await session.detach();
 }
 
 // What the page has played since it was opened.
