@@ -84,9 +84,11 @@ function listenToSounds() {
   };
 }
 
-// The file input that a page makes for its picker, put in the document before it opens: the
-// DevTools protocol hands files only to an input it can find there.
+// The picker as tablets' browsers (Safari, Firefox) open it: through a file input, without
+// Chromium's own file-access picker, which the DevTools protocol cannot fill. The input is put in
+// the document before it opens: the protocol hands files only to an input it can find there.
 function findableFileInputs() {
+  delete window.showOpenFilePicker;
   const click = HTMLInputElement.prototype.click;
   HTMLInputElement.prototype.click = function (...args) {
     if (this.type === "file" && !this.isConnected) {
