@@ -10,7 +10,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  colours, gameAreas, heard, latin1, openBrowser, openGame, read, removeFolder, screen, serve,
+  colours, gameAreas, heard, latin1, openBrowser, openGame, patience, read, removeFolder, screen, serve,
   share, site, storedFile, temporaryFolder, touch, waitFor, waitForEmptyPlayArea,
   waitForGameWindow, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
@@ -155,7 +155,7 @@ test("a word list chosen through the browser's file picker is used by the next g
     await page.mouse.click(gameAreas(game).parameters.x, gameAreas(game).parameters.y);
     const dialog = await waitForWindow(page, parametersTitle);
     const [chooser] = await Promise.all([
-      page.waitForFileChooser({ timeout: 0 }),
+      page.waitForFileChooser({ timeout: patience }),
       page.mouse.click(dialog.x + 48 + 37, dialog.y + 232 + 12), // "Parcourir"
     ]);
     await chooser.accept([list]);

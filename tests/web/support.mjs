@@ -88,6 +88,7 @@ function listenToSounds() {
 // Chromium's own file-access picker, which the DevTools protocol cannot fill. The input is put in
 // the document before it opens: the protocol hands files only to an input it can find there.
 function findableFileInputs() {
+  delete Window.prototype.showOpenFilePicker;
   delete window.showOpenFilePicker;
   const click = HTMLInputElement.prototype.click;
   HTMLInputElement.prototype.click = function (...args) {
