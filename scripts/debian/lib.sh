@@ -83,14 +83,15 @@ build_root() {
 
 # fresh_root CODENAME DIR [mmdebstrap options...]: a new minimal root of the suite in DIR, as
 # a fresh Debian machine has (apt and the essential packages), its downloads kept in the cache.
+# (mmdebstrap splits its special hooks at spaces: no space in the paths.)
 fresh_root() {
   local suite=$1 dir=$2 cache=$DEBIAN_CACHE/archives-$1
   mkdir -p "$cache"
   mmdebstrap --quiet --variant=apt --arch="$DEBIAN_ARCH" \
     --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\"" \
-    --setup-hook="sync-in '$cache' /var/cache/apt/archives/" \
-    --customize-hook="sync-out /var/cache/apt/archives '$cache'" \
-    "${@:3}" "$suite" "$dir" "$DEBIAN_MIRROR"
+    --setup-hook="sync-in $cache /var/cache/apt/archives/" \
+    "${@:3}" --customize-hook="sync-out /var/cache/apt/archives $cache" \
+    "$suite" "$dir" "$DEBIAN_MIRROR"
 }
 
 # suite_qa CODENAME OUTDIR FILE...: lintian --pedantic of the suite (its own version) on the
@@ -105,7 +106,7 @@ suite_qa() {
   fresh_root "$suite" /dev/null --include=lintian,autopkgtest,dpkg-dev \
     --customize-hook='mkdir -p "$1/srv/qa"' \
     --customize-hook="copy-in ${files[*]} /srv/qa" \
-    --customize-hook='chroot "$1" sh -c "cd /srv/qa && lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none *.dsc *.changes >lintian.txt"' \
+    --customize-hook='chroot "$1" sh -c "cd /srv/qa && { lintian --version; lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none *.dsc *.changes; } >lintian.txt"' \
     --customize-hook="download /srv/qa/lintian.txt $out/lintian-$suite.txt" \
     --customize-hook='chroot "$1" sh -c "cd /srv/qa && autopkgtest *.deb *.dsc -- null"'
 }
