@@ -87,7 +87,7 @@ build_root() {
 fresh_root() {
   local suite=$1 dir=$2 cache=$DEBIAN_CACHE/archives-$1
   mkdir -p "$cache"
-  mmdebstrap --quiet --variant=apt --arch="$DEBIAN_ARCH" \
+  mmdebstrap --quiet --variant=apt --arch="$DEBIAN_ARCH" --skip=essential/unlink \
     --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\"" \
     --setup-hook="sync-in $cache /var/cache/apt/archives/" \
     "${@:3}" --customize-hook="sync-out /var/cache/apt/archives $cache" \
