@@ -152,3 +152,28 @@ archive_sources() {
     for dir in "${@:4}"; do cp "$file" "$dir/"; done
   done
 }
+
+# archive_add ARCHIVE DSC SUITE:DEB...: adds the source package DSC and each suite's build DEB
+# to the archive. The files that the release before the previous one left go first; the
+# previous release's stay beside this one's until the next release, so that a computer, a proxy
+# or a mirror that holds the previous indexes still finds the files they name. Fails unless
+# each suite then gives this release's versions (reprepro keeps a higher version that is
+# already there, with a mere warning).
+archive_add() {
+  local archive=$1 dsc=$2 entry suite deb listed package version arch
+  reprepro --basedir "$archive" deleteunreferenced || return 1
+  for entry in "${@:3}"; do
+    suite=${entry%%:*} deb=${entry#*:}
+    # A .dsc names no section and no priority: those of the package built from it.
+    reprepro --basedir "$archive" --keepunreferencedfiles --section "$(dpkg-deb -f "$deb" Section)" \
+      --priority "$(dpkg-deb -f "$deb" Priority)" includedsc "$suite" "$dsc" || return 1
+    reprepro --basedir "$archive" --keepunreferencedfiles includedeb "$suite" "$deb" || return 1
+    for listed in "$(sed -n 's/^Source: //p' "$dsc") $(sed -n 's/^Version: //p' "$dsc") source" \
+      "$(dpkg-deb -f "$deb" Package Version Architecture | cut -d' ' -f2 | paste -sd' ')"; do
+      read -r package version arch <<<"$listed"
+      reprepro --basedir "$archive" --list-format '${package} ${version} ${$architecture}\n' \
+        list "$suite" "$package" | grep -qxF "$package $version $arch" || return 1
+    done
+  done
+  reprepro --basedir "$archive" export
+}
