@@ -24,8 +24,7 @@ DEBIAN_CACHE=${BRV_DEBIAN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brivane-debian}
 DEBIAN_REFRESH_DAYS=${BRV_DEBIAN_REFRESH_DAYS:-7}
 DEBIAN_ARCH=$(dpkg --print-architecture)
 
-# The archive's key, as apt finds it on a school's computer, and the archive's name.
-ARCHIVE_KEYRING=/usr/share/keyrings/brivane-archive-keyring.gpg
+# The archive's name (Origin and Label of its Release files), which unattended upgrades match.
 ARCHIVE_ORIGIN=Brivane
 
 # The codenames, oldest first.
