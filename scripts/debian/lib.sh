@@ -70,12 +70,14 @@ ensure_subids() {
 build_root() {
   local suite=$1 tarball
   tarball=$DEBIAN_CACHE/$suite-$DEBIAN_ARCH-buildd.tar.zst
-  if [[ ! -s $tarball ]] || [[ -n $(find "$tarball" -mtime "+$DEBIAN_REFRESH_DAYS") ]]; then
+  if [[ ! -f $tarball ]] || [[ -n $(find "$tarball" -maxdepth 0 -mtime "+$DEBIAN_REFRESH_DAYS") ]]; then
     mkdir -p "$DEBIAN_CACHE"
     echo "Making a clean $suite root for the builds in $tarball (mmdebstrap)" >&2
-    mmdebstrap --quiet --variant=buildd --arch="$DEBIAN_ARCH" "$suite" "$tarball.new" \
-      "$DEBIAN_MIRROR" >&2
-    mv "$tarball.new" "$tarball"
+    # mmdebstrap takes the output's format from its name: a .tar.zst, made aside first.
+    rm -rf "$tarball" "$DEBIAN_CACHE/new-$(basename "$tarball")"
+    mmdebstrap --quiet --variant=buildd --arch="$DEBIAN_ARCH" "$suite" \
+      "$DEBIAN_CACHE/new-$(basename "$tarball")" "$DEBIAN_MIRROR" >&2
+    mv "$DEBIAN_CACHE/new-$(basename "$tarball")" "$tarball"
   fi
   echo "$tarball"
 }
