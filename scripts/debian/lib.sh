@@ -96,7 +96,8 @@ fresh_root() {
 }
 
 # suite_qa CODENAME OUTDIR FILE...: lintian --pedantic of the suite (its own version) on the
-# Debian packages FILE (a .dsc with its tarballs, a .changes with its .debs), then their
+# Debian packages FILE (a .dsc with its tarballs, the .debs; lintian reads the .debs themselves:
+# given the .changes that sbuild writes, it checks none of them), then their
 # autopkgtest, in a fresh root of the suite that is thrown away after; lintian's report goes to
 # OUTDIR/lintian-CODENAME.txt, the rest to the standard output. (mmdebstrap splits its special
 # hooks at spaces: no space in the paths.)
@@ -107,7 +108,7 @@ suite_qa() {
   fresh_root "$suite" /dev/null --include=lintian,autopkgtest,dpkg-dev \
     --customize-hook='mkdir -p "$1/srv/qa"' \
     --customize-hook="copy-in ${files[*]} /srv/qa" \
-    --customize-hook='chroot "$1" sh -c "cd /srv/qa && { lintian --version; lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none *.dsc *.changes; } >lintian.txt"' \
+    --customize-hook='chroot "$1" sh -c "cd /srv/qa && { lintian --version; lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none *.dsc *.deb; } >lintian.txt"' \
     --customize-hook="download /srv/qa/lintian.txt $out/lintian-$suite.txt" \
     --customize-hook='chroot "$1" sh -c "cd /srv/qa && autopkgtest *.deb *.dsc -- null"'
 }
