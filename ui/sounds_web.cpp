@@ -5,17 +5,13 @@
 // a few notes made on the spot (nothing to download), and each cuts the one still playing, as
 // a new system beep does on the desktop: a quick answer is heard at once.
 #include "ui/sounds.h"
+#include "ui/sounds_system.h"
 
 #include <emscripten.h>
 
 namespace ui {
 
 namespace {
-
-std::function<void(Beep)>& recorder() {
-    static std::function<void(Beep)> r;
-    return r;
-}
 
 // Plays the notes of `kind` (0 a refused key, 1 a right answer or the end, 2 a wrong answer).
 // The audio context is made at the first sound, which follows the player's click or tap: a
@@ -60,15 +56,7 @@ EM_JS(void, brv_play_sound, (int kind), {
 
 } // namespace
 
-void set_beep_recorder(std::function<void(Beep)> r) {
-    recorder() = std::move(r);
-}
-
-void message_beep(Beep type) {
-    if (recorder()) {
-        recorder()(type);
-        return;
-    }
+void play_beep(Beep type) {
     brv_play_sound(type == Beep::Error ? 2 : type == Beep::Information ? 1 : 0);
 }
 
