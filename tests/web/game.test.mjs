@@ -10,8 +10,8 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  colours, gameAreas, heard, latin1, openBrowser, openGame, patience, read, removeFolder, screen, serve,
-  share, site, storedFile, temporaryFolder, touch, waitFor, waitForEmptyPlayArea,
+  colours, gameAreas, heard, latin1, openBrowser, openGame, pickFiles, read, removeFolder, screen,
+  serve, share, site, storedFile, temporaryFolder, touch, waitFor, waitForEmptyPlayArea,
   waitForGameWindow, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
@@ -40,9 +40,11 @@ async function topBox(page, title) {
   return { box, text: read(await screen(page), box) };
 }
 
-// Types `values` into the parameters dialog's four number fields, from the first, then OK.
+// Types `values` into the parameters dialog's four number fields, from the first (clicked
+// into), then OK.
 async function setParameters(page, values) {
   const dialog = await waitForWindow(page, parametersTitle);
+  await page.mouse.click(dialog.x + 296 + 60, dialog.y + 40 + 11);
   for (const [i, value] of values.entries()) {
     if (i)
       await page.keyboard.press("Tab");
@@ -154,11 +156,7 @@ test("a word list chosen through the browser's file picker is used by the next g
     const game = await waitForGameWindow(page);
     await page.mouse.click(gameAreas(game).parameters.x, gameAreas(game).parameters.y);
     const dialog = await waitForWindow(page, parametersTitle);
-    const [chooser] = await Promise.all([
-      page.waitForFileChooser({ timeout: patience }),
-      page.mouse.click(dialog.x + 48 + 37, dialog.y + 232 + 12), // "Parcourir"
-    ]);
-    await chooser.accept([list]);
+    await pickFiles(page, { x: dialog.x + 48 + 37, y: dialog.y + 232 + 12 }, [list]); // "Parcourir"
     // The copy in the browser's storage, named in the field.
     await waitFor(page, "the list's copy in the browser's storage",
       async () => latin1(await storedFile(page, "animaux.txt")) === "hippopotame\r\n");
@@ -172,7 +170,10 @@ test("a word list chosen through the browser's file picker is used by the next g
     ({ page } = await openGame(browser, server.url));
     await passRules(page);
     const next = await waitForGameWindow(page);
-    await waitForWord(page, next);
+    const word = await waitForWord(page, next);
     const shot = await screen(page);
     assert.match(read(shot, gameAreas(next).targets), /hippopotame/);
+    const play = gameAreas(next).play;
+    assert.match(read(shot, { x: play.x + 4, y: word.y - 30, width: play.width - 8, height: 60 },
+      { line: true }), /hippopotame/);
   });
