@@ -6,6 +6,7 @@
 // and the player's mouse, fingers and keys.
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -209,6 +210,23 @@ export function inkBox(shot, rect, background) {
         top = Math.min(top, y); bottom = Math.max(bottom, y);
       }
   return right < 0 ? null : { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
+}
+
+// The pixels of a rectangle that lie outside `hole` (a window over it), as one digest.
+export function pixelsAround(shot, rect, hole) {
+  const hash = createHash("sha256");
+  for (let y = rect.y; y < rect.y + rect.height; y++)
+    for (let x = rect.x; x < rect.x + rect.width; x++)
+      if (x < hole.x || x >= hole.x + hole.width || y < hole.y || y >= hole.y + hole.height)
+        hash.update(Uint8Array.from(shot.at(x, y)));
+  return hash.digest("hex");
+}
+
+// Waits until the page's own clock has gone `ms` further.
+export async function pageTimePasses(page, ms) {
+  const until = await page.evaluate((wait) => performance.now() + wait, ms);
+  await waitFor(page, `${ms} ms of the page's time`,
+    () => page.evaluate((end) => performance.now() >= end, until));
 }
 
 // The text of a rectangle of the screen, read by tesseract (French) once it is black on white.
