@@ -10,9 +10,9 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  colours, gameAreas, heard, latin1, openBrowser, openGame, patience, read, removeFolder, screen, serve,
-  share, site, storedFile, temporaryFolder, touch, waitFor, waitForEmptyPlayArea,
-  waitForGameWindow, waitForWindow, waitForWord, windows,
+  colours, gameAreas, heard, latin1, openBrowser, openGame, pageTimePasses, pickFiles, pixelsAround,
+  read, removeFolder, screen, serve, share, site, storedFile, temporaryFolder, touch, waitFor,
+  waitForEmptyPlayArea, waitForGameWindow, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -23,6 +23,15 @@ const rightNote = 988, wrongNote = 175;
 let server;
 before(async () => { server = await serve(site); });
 after(() => server.stop());
+
+// Waits until the browser's storage holds the data folder's file `name` with the text `text`
+// (Windows-1252); a wait in vain says what it holds.
+async function waitForStored(page, name, text) {
+  await waitFor(page, `${name} in the browser's storage`, async () => {
+    assert.equal(latin1(await storedFile(page, name)), text);
+    return true;
+  });
+}
 
 // The rules window of a start, closed by its OK button.
 async function passRules(page) {
@@ -40,9 +49,11 @@ async function topBox(page, title) {
   return { box, text: read(await screen(page), box) };
 }
 
-// Types `values` into the parameters dialog's four number fields, from the first, then OK.
+// Types `values` into the parameters dialog's four number fields, from the first (clicked
+// into), then OK.
 async function setParameters(page, values) {
   const dialog = await waitForWindow(page, parametersTitle);
+  await page.mouse.click(dialog.x + 296 + 60, dialog.y + 40 + 11);
   for (const [i, value] of values.entries()) {
     if (i)
       await page.keyboard.press("Tab");
@@ -81,7 +92,8 @@ const hold = (page, win) => async (word) => {
   await touch(page, "touchEnd", word);
 };
 
-function expectScore(line, right, wrong, score) {
+function expectScore(shown, right, wrong, score) {
+  const line = shown.replace(/\bO\b/g, "0"); // tesseract reads some zeros as O
   assert.match(line, new RegExp(`justes\\s*:\\s*${right}\\b.*fausses\\s*:\\s*${wrong}\\b.*` +
     `Score\\s*:\\s*${score}\\s*/\\s*20`), `score line: ${line}`);
 }
@@ -92,6 +104,7 @@ test("first visit, parameters kept across a closed browser, a game by mouse and 
     t.after(() => removeFolder(profile));
 
     let browser = await openBrowser(profile);
+    t.after(() => browser.close()); // the one open when the test ends
     let { page, firstWindowMs } = await openGame(browser, server.url);
     t.diagnostic(`first window after ${firstWindowMs} ms`);
     // The rules come first, alone: no box before them.
@@ -105,17 +118,22 @@ test("first visit, parameters kept across a closed browser, a game by mouse and 
     let game = await waitForGameWindow(page);
 
     // The teacher's parameters: 10 s between words, 2 words, 1 target word, all words targets.
+    // While the dialog is open the game waits: no word comes in the play area for several of
+    // the first visit's intervals (1 s), read on the page's own clock.
     await page.mouse.click(gameAreas(game).parameters.x, gameAreas(game).parameters.y);
+    const dialog = await waitForWindow(page, parametersTitle);
+    const playArea = async () => pixelsAround(await screen(page), gameAreas(game).play, dialog);
+    const before = await playArea();
+    await pageTimePasses(page, 5 * 1000);
+    assert.equal(await playArea(), before, "no word comes while the parameters dialog is open");
     await setParameters(page, [10000, 2, 1, 100]);
     const saved = "10000\r\n2\r\n1\r\n100\r\nListe par d\xe9faut\r\n";
-    await waitFor(page, "the parameters in the browser's storage",
-      async () => latin1(await storedFile(page, "params")) === saved);
+    await waitForStored(page, "params", saved);
     await browser.close();
 
     // The browser opened again on the same profile: the parameters are there, no box says
     // otherwise, and the game uses them.
     browser = await openBrowser(profile);
-    t.after(() => browser.close());
     ({ page } = await openGame(browser, server.url));
     await passRules(page);
     game = await waitForGameWindow(page);
@@ -154,25 +172,22 @@ test("a word list chosen through the browser's file picker is used by the next g
     const game = await waitForGameWindow(page);
     await page.mouse.click(gameAreas(game).parameters.x, gameAreas(game).parameters.y);
     const dialog = await waitForWindow(page, parametersTitle);
-    const [chooser] = await Promise.all([
-      page.waitForFileChooser({ timeout: patience }),
-      page.mouse.click(dialog.x + 48 + 37, dialog.y + 232 + 12), // "Parcourir"
-    ]);
-    await chooser.accept([list]);
+    await pickFiles(page, { x: dialog.x + 48 + 37, y: dialog.y + 232 + 12 }, [list]); // "Parcourir"
     // The copy in the browser's storage, named in the field.
-    await waitFor(page, "the list's copy in the browser's storage",
-      async () => latin1(await storedFile(page, "animaux.txt")) === "hippopotame\r\n");
+    await waitForStored(page, "animaux.txt", "hippopotame\r\n");
     await setParameters(page, [10000, 1, 1, 100]);
-    await waitFor(page, "the parameters naming the copy", async () =>
-      latin1(await storedFile(page, "params")) ===
-        "10000\r\n1\r\n1\r\n100\r\n/home/web_user/brv/animaux.txt\r\n");
+    await waitForStored(page, "params",
+      "10000\r\n1\r\n1\r\n100\r\n/home/web_user/brv/animaux.txt\r\n");
 
     // The next game (a new visit) draws from that list: its word in the target column and in
     // the play area.
     ({ page } = await openGame(browser, server.url));
     await passRules(page);
     const next = await waitForGameWindow(page);
-    await waitForWord(page, next);
+    const word = await waitForWord(page, next);
     const shot = await screen(page);
     assert.match(read(shot, gameAreas(next).targets), /hippopotame/);
+    const play = gameAreas(next).play;
+    assert.match(read(shot, { x: play.x + 4, y: word.y - 30, width: play.width - 8, height: 60 },
+      { line: true }), /hippopotame/);
   });

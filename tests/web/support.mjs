@@ -6,6 +6,7 @@
 // and the player's mouse, fingers and keys.
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -85,19 +86,10 @@ function listenToSounds() {
 }
 
 // The picker as tablets' browsers (Safari, Firefox) open it: through a file input, without
-// Chromium's own file-access picker, which the DevTools protocol cannot fill. The input is put in
-// the document before it opens: the protocol hands files only to an input it can find there.
-function findableFileInputs() {
+// Chromium's own file-access picker, whose choice the DevTools protocol cannot make.
+function fileInputPicker() {
   delete Window.prototype.showOpenFilePicker;
   delete window.showOpenFilePicker;
-  const click = HTMLInputElement.prototype.click;
-  HTMLInputElement.prototype.click = function (...args) {
-    if (this.type === "file" && !this.isConnected) {
-      this.style.display = "none";
-      document.body.appendChild(this);
-    }
-    return click.apply(this, args);
-  };
 }
 
 // Opens the game's page; returns the page and the time to its first window, in ms.
@@ -105,7 +97,7 @@ export async function openGame(browser, url) {
   const page = await browser.newPage();
   page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
   await page.evaluateOnNewDocument(listenToSounds);
-  await page.evaluateOnNewDocument(findableFileInputs);
+  await page.evaluateOnNewDocument(fileInputPicker);
   const started = Date.now();
   await page.goto(url);
   await waitFor(page, "a first window", async () => (await windows(page)).length > 0);
@@ -220,6 +212,23 @@ export function inkBox(shot, rect, background) {
   return right < 0 ? null : { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
 }
 
+// The pixels of a rectangle that lie outside `hole` (a window over it), as one digest.
+export function pixelsAround(shot, rect, hole) {
+  const hash = createHash("sha256");
+  for (let y = rect.y; y < rect.y + rect.height; y++)
+    for (let x = rect.x; x < rect.x + rect.width; x++)
+      if (x < hole.x || x >= hole.x + hole.width || y < hole.y || y >= hole.y + hole.height)
+        hash.update(Uint8Array.from(shot.at(x, y)));
+  return hash.digest("hex");
+}
+
+// Waits until the page's own clock has gone `ms` further.
+export async function pageTimePasses(page, ms) {
+  const until = await page.evaluate((wait) => performance.now() + wait, ms);
+  await waitFor(page, `${ms} ms of the page's time`,
+    () => page.evaluate((end) => performance.now() >= end, until));
+}
+
 // The text of a rectangle of the screen, read by tesseract (French) once it is black on white.
 export function read(shot, rect, { line = false } = {}) {
   const image = execFileSync("/usr/bin/convert", ["png:-", "-crop",
@@ -286,6 +295,26 @@ export async function touch(page, type, point) {
   await touchSessions.get(page).send("Input.dispatchTouchEvent", {
     type, touchPoints: type === "touchEnd" ? [] : [{ x: point.x, y: point.y, id: 1 }],
   });
+}
+
+// Clicks `point`, which opens the browser's file picker, and chooses `files` in it as a player
+// does. The DevTools protocol takes the picker's place from before the click (which gives the
+// page the user activation a picker needs) and fills the file input that opened it.
+export async function pickFiles(page, point, files) {
+  const session = await page.createCDPSession();
+  try {
+    const opened = new Promise((resolve) => session.once("Page.fileChooserOpened", resolve));
+    await session.send("Page.enable");
+    await session.send("Page.setInterceptFileChooserDialog", { enabled: true });
+    await page.mouse.click(point.x, point.y);
+    let timer;
+    const picker = await Promise.race([opened, new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error("no file picker opened")), patience);
+    })]).finally(() => clearTimeout(timer));
+    await session.send("DOM.setFileInputFiles", { files, backendNodeId: picker.backendNodeId });
+  } finally {
+    await session.detach();
+  }
 }
 
 // What the page has played since it was opened.
