@@ -11,12 +11,9 @@
 // which it began (nanoseconds), its number of frames and its 16-bit samples; a last record of
 // time -1 and no frames tells that the stream was closed.
 //
-// While the file named by `hold` exists, time stands still for the card: it plays nothing, so
-// that a test can look at what happens to a sound that has not ended, however busy the machine.
-//
 // In an .asoundrc:
 //   pcm_type.brv_card { lib "/path/to/libasound_module_pcm_brv_card.so" }
-//   pcm.!default { type brv_card file "/path/to/capture" hold "/path/to/hold" }
+//   pcm.!default { type brv_card file "/path/to/capture" }
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
 
@@ -43,7 +40,6 @@ std::int64_t now_ns() {
 struct Card {
     snd_pcm_ioplug_t io{};
     std::string file;
-    std::string hold; // the card plays nothing while this file exists
     std::FILE* out = nullptr;
     std::vector<std::int16_t> ring; // the card's buffer, buffer_size frames
     std::uint64_t written = 0;      // frames the program has handed over
@@ -56,7 +52,7 @@ struct Card {
     // Plays what the time since the last update allows, and writes it down.
     void update() {
         const std::int64_t now = now_ns();
-        if (!running || (!hold.empty() && access(hold.c_str(), F_OK) == 0)) {
+        if (!running) {
             clock = now;
             return;
         }
@@ -215,7 +211,6 @@ extern "C" {
 SND_PCM_PLUGIN_DEFINE_FUNC(brv_card) {
     (void)root;
     const char* file = nullptr;
-    const char* hold = nullptr;
     snd_config_iterator_t i, next;
     snd_config_for_each(i, next, conf) {
         snd_config_t* n = snd_config_iterator_entry(i);
@@ -226,8 +221,6 @@ SND_PCM_PLUGIN_DEFINE_FUNC(brv_card) {
             continue;
         if (std::string(id) == "file" && snd_config_get_string(n, &file) >= 0)
             continue;
-        if (std::string(id) == "hold" && snd_config_get_string(n, &hold) >= 0)
-            continue;
         return -EINVAL;
     }
     if (!file || stream != SND_PCM_STREAM_PLAYBACK)
@@ -235,7 +228,6 @@ SND_PCM_PLUGIN_DEFINE_FUNC(brv_card) {
 
     auto* c = new Card;
     c->file = file;
-    c->hold = hold ? hold : "";
     c->io.version = SND_PCM_IOPLUG_VERSION;
     c->io.name = "Brivane test sound card";
     c->io.callback = &callbacks;

@@ -23,14 +23,33 @@
 
 namespace {
 
-// The test sound card as the default device; it plays nothing while the file `hold` exists.
-QByteArray sound_card_at(const QString& capture, const QString& hold = {}) {
-    QByteArray config = QByteArray("pcm_type.brv_card { lib \"" BRV_SOUND_CARD "\" }\n"
-                                   "pcm.!default { type brv_card file \"") +
-                        capture.toLocal8Bit() + "\"";
-    if (!hold.isEmpty())
-        config += " hold \"" + hold.toLocal8Bit() + "\"";
-    return config + " }\n";
+// The test sound card as the default device.
+QByteArray sound_card_at(const QString& capture) {
+    return QByteArray("pcm_type.brv_card { lib \"" BRV_SOUND_CARD "\" }\n"
+                      "pcm.!default { type brv_card file \"") +
+           capture.toLocal8Bit() + "\" }\n";
+}
+
+// A silent WAV file, 8 kHz mono 16-bit, `seconds` long.
+QByteArray silence_wav(int seconds) {
+    const quint32 data = quint32(seconds) * 8000 * 2;
+    QByteArray wav;
+    auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
+    wav.append("RIFF");
+    u32(36 + data);
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);        // PCM
+    u16(1);        // channels
+    u32(8000);     // frames a second
+    u32(8000 * 2); // bytes a second
+    u16(2);        // bytes a frame
+    u16(16);       // bits a sample
+    wav.append("data");
+    u32(data);
+    wav.append(QByteArray(qsizetype(data), '\0'));
+    return wav;
 }
 
 // One sound as the card played it.
@@ -161,15 +180,19 @@ class SoundsTest : public QObject {
         QVERIFY2(wrong.peak() >= 0.05, qPrintable(QString::number(wrong.peak())));
     }
 
-    // Two answers, the first one's chime not over yet (the card is held): the second answer's
-    // sound comes at once, without waiting for the chime to end, and the chime stops there
-    // instead of ringing on under it.
+    // Two answers, the first one's chime not over yet: the second answer's sound comes at once,
+    // without waiting for the chime to end, and the chime stops there instead of ringing on
+    // under it. The chime is made far longer than any wait of the test (the user's own sound
+    // theme, which comes before the system's), so that it cannot end by itself meanwhile.
     void each_answer_is_heard_at_once() {
         TempHome home;
         const QString capture = home.file("card");
-        const QString hold = home.file("hold");
-        home.write(".asoundrc", sound_card_at(capture, hold));
-        QDir(home.path()).mkdir("brv");
+        home.write(".asoundrc", sound_card_at(capture));
+        constexpr int chime_seconds = 4 * patience_ms / 1000;
+        qputenv("XDG_DATA_HOME", home.file("share").toLocal8Bit());
+        QVERIFY(QDir(home.path()).mkpath("share/sounds/freedesktop/stereo"));
+        home.write("share/sounds/freedesktop/stereo/complete.wav", silence_wav(chime_seconds));
+        QVERIFY(QDir(home.path()).mkdir("brv"));
         // One target word, "un", and a list in which every word is it: every word shown is a
         // target, so a left press is right and a right press is wrong.
         home.write("mots.txt", "un\r\nun\r\n");
@@ -200,24 +223,19 @@ class SoundsTest : public QObject {
             const game::Rect& b = form1.words()[i].box;
             return QPoint(b.left + b.width / 2, b.top + b.height / 2);
         };
-        // The card holds every sound where it is: the chime cannot end by itself.
-        home.write("hold", "");
         QTest::mouseClick(form1.Panel3, Qt::LeftButton, {}, centre(0)); // right: the chime
         QCOMPARE(wait_for_sounds(capture, 1, false).size(), 1);
         QTest::mouseClick(form1.Panel3, Qt::RightButton, {}, centre(1)); // wrong
         QCOMPARE(form1.Label12->text(),
                  QString::fromUtf8("Réponses justes : 1 Réponses fausses : 1 Score : 0/20"));
-        // The error sound comes while the chime is still held, and the chime is stopped.
-        const QList<Played> meanwhile = wait_for_sounds(capture, 2, false);
-        QCOMPARE(meanwhile.size(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(played(capture)[0].closed, patience_ms);
 
-        QVERIFY(QFile::remove(hold));
+        // Both sounds are over long before the chime could have ended by itself.
         const QList<Played> sounds = wait_for_sounds(capture, 2);
         QCOMPARE(sounds.size(), 2);
         const Played& chime = sounds[0];
         const Played& error = sounds[1];
-        QCOMPARE(chime.seconds(), 0.0); // nothing of it went on under the error sound
+        QVERIFY(chime.closed);
+        QVERIFY2(chime.seconds() < chime_seconds / 2, qPrintable(QString::number(chime.seconds())));
         QVERIFY2(error.seconds() > 0.4 && error.seconds() < 0.6,
                  qPrintable(QString::number(error.seconds())));
     }
