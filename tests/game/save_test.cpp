@@ -24,8 +24,10 @@
 // After windows.h.
 #include <cstdint>
 #else
+#include <csignal>
 #include <cstdint>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -568,6 +570,48 @@ TEST(SaveInPlace, AWriteThatFailsPartWayKeepsTheOldFile) {
         EXPECT_EQ(TempDir::read(dir.file("backup")), old_bytes);
         EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"backup", "params"}));
     }
+}
+
+// A game stopped in the middle of a save (here by the system, as the file grows past what it
+// may write) leaves its temporary file and the old parameters; the next save, by another game,
+// removes that file, whatever name the stopped game gave it.
+TEST(SaveStoppedHalfWay, LeavesATemporaryFileThatTheNextSaveRemoves) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a save stopped by the system is made with POSIX resource limits";
+#else
+    TempDir dir;
+    fs::create_directory(dir.file("brv"));
+    const fs::path params = dir.write("brv/params", old_bytes);
+    const pid_t game = ::fork();
+    ASSERT_NE(game, -1);
+    if (game == 0) {
+        // The stopped game: nothing but the save, which the system stops at its 8th byte.
+        const rlimit limit{8, 8};
+        ::signal(SIGXFSZ, SIG_DFL);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        game::LineList buffer;
+        try {
+            game::write_params(buffer, params, first_values);
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    EXPECT_EQ(TempDir::read(params), old_bytes);
+    const auto left = names_in(dir.file("brv"));
+    ASSERT_EQ(left.size(), 2u) << "the stopped save left no temporary file";
+    const std::string left_over = left[0] == "params" ? left[1] : left[0];
+    EXPECT_EQ(TempDir::read(dir.file("brv") / left_over).size(), 8u);
+
+    game::LineList buffer;
+    game::write_params(buffer, params, second_values);
+    EXPECT_EQ(TempDir::read(params), file_of(second_values));
+    EXPECT_EQ(names_in(dir.file("brv")), std::vector<std::string>{"params"})
+        << left_over << " was left";
+#endif
 }
 
 } // namespace

@@ -473,6 +473,21 @@ class GameWindowTest : public QObject {
         QCOMPARE(QString::fromStdString(g.word(0).name), QString("l1"));
     }
 
+    // The score line shows whole however wide its numbers grow: three-digit counters and a
+    // negative two-digit score.
+    void the_widest_score_line_shows_whole() {
+        Game g;
+        g.writeParams(
+            g.params(10000, 400, 2, 50, g.writeWords("chat\r\nchien\r\nloup\r\nours\r\n")));
+        g.show(11);
+        for (std::size_t i = 0; i < 400; ++i) {
+            g.tick();
+            g.press(i, g.answer(i, i < 100));
+        }
+        QCOMPARE(g.scoreLine(), score(100, 300, -10));
+        QVERIFY(g.scoreLineMismatch() < 0.01);
+    }
+
     void a_word_answers_on_every_letter_data() {
         QTest::addColumn<bool>("last"); // pressed on its last letter, or on its first
         QTest::newRow("first letter") << false;
