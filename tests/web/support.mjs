@@ -410,7 +410,8 @@ export function wholeInView(rect, view) {
 
 // Where a screenshot shows the page's rectangle `rect`.
 export function onScreen(rect, view) {
-  const x = Math.round((rect.x - view.x) * view.zoom), y = Math.round((rect.y - view.y) * view.zoom);
+  const x = Math.round((rect.x - view.x) * view.zoom);
+  const y = Math.round((rect.y - view.y) * view.zoom);
   return { x, y, width: Math.round((rect.x + rect.width - view.x) * view.zoom) - x,
     height: Math.round((rect.y + rect.height - view.y) * view.zoom) - y };
 }
@@ -473,51 +474,43 @@ export async function waitForGameOn(page) {
 }
 
 // The separate inked parts of a screenshot's rectangle on its background colour (letters a few
-// pixels apart make one part), as boxes of the screenshot, each with one of its inked pixels.
+// pixels apart make one part), as boxes of the screenshot, each with one of its inked pixels
+// near its middle.
 export function inkParts(shot, rect, background, gap = 4) {
   const cols = Math.ceil(rect.width / gap), rows = Math.ceil(rect.height / gap);
-  const inked = new Uint8Array(cols * rows), pixel = new Array(cols * rows);
+  const inked = new Array(cols * rows); // a cell's first inked pixel
   for (let y = rect.y; y < rect.y + rect.height; y++)
-    for (let x = rect.x; x < rect.x + rect.width; x++)
-      if (!near(shot.at(x, y), background, 60)) {
-        const cell = Math.floor((y - rect.y) / gap) * cols + Math.floor((x - rect.x) / gap);
-        // The pixel nearest the cell's middle stands for it.
-        const best = pixel[cell];
-        const mid = { x: rect.x + (cell % cols + 0.5) * gap, y: rect.y + (Math.floor(cell / cols) + 0.5) * gap };
-        if (!best || Math.hypot(x - mid.x, y - mid.y) < Math.hypot(best.x - mid.x, best.y - mid.y))
-          pixel[cell] = { x, y };
-        inked[cell] = 1;
-      }
+    for (let x = rect.x; x < rect.x + rect.width; x++) {
+      const cell = Math.floor((y - rect.y) / gap) * cols + Math.floor((x - rect.x) / gap);
+      if (!inked[cell] && !near(shot.at(x, y), background, 60))
+        inked[cell] = { x, y };
+    }
   const parts = [];
   const seen = new Uint8Array(cols * rows);
   for (let start = 0; start < cols * rows; start++) {
     if (!inked[start] || seen[start])
       continue;
-    const stack = [start];
+    const cells = [start];
     seen[start] = 1;
-    let left = Infinity, top = Infinity, right = -1, bottom = -1;
-    const cells = [];
-    while (stack.length) {
-      const cell = stack.pop();
-      cells.push(cell);
-      const cx = cell % cols, cy = Math.floor(cell / cols);
-      left = Math.min(left, cx); right = Math.max(right, cx);
-      top = Math.min(top, cy); bottom = Math.max(bottom, cy);
+    for (let i = 0; i < cells.length; i++) {
+      const cx = cells[i] % cols, cy = Math.floor(cells[i] / cols);
       for (let dy = -1; dy <= 1; dy++)
         for (let dx = -1; dx <= 1; dx++) {
           const nx = cx + dx, ny = cy + dy, next = ny * cols + nx;
           if (nx >= 0 && ny >= 0 && nx < cols && ny < rows && inked[next] && !seen[next]) {
             seen[next] = 1;
-            stack.push(next);
+            cells.push(next);
           }
         }
     }
-    // The inked pixel nearest the part's middle.
-    const middle = { x: rect.x + (left + right + 1) * gap / 2, y: rect.y + (top + bottom + 1) * gap / 2 };
-    const ink = cells.map((c) => pixel[c]).reduce((a, b) =>
-      Math.hypot(a.x - middle.x, a.y - middle.y) <= Math.hypot(b.x - middle.x, b.y - middle.y) ? a : b);
+    const xs = cells.map((c) => c % cols), ys = cells.map((c) => Math.floor(c / cols));
+    const left = Math.min(...xs), right = Math.max(...xs);
+    const top = Math.min(...ys), bottom = Math.max(...ys);
+    const off = (c) => Math.hypot(c % cols - (left + right) / 2,
+      Math.floor(c / cols) - (top + bottom) / 2);
+    const middle = cells.reduce((a, b) => (off(b) < off(a) ? b : a));
     parts.push({ x: rect.x + left * gap, y: rect.y + top * gap, width: (right - left + 1) * gap,
-      height: (bottom - top + 1) * gap, ink });
+      height: (bottom - top + 1) * gap, ink: inked[middle] });
   }
   return parts;
 }

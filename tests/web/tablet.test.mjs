@@ -18,6 +18,20 @@ import {
 const rulesTitle = "Brivane n°1 - Règles";
 const parametersTitle = "Brivane n°1 - Paramètres";
 
+// The views are chromium's device emulation, the touches and the on-screen keyboard its DevTools
+// protocol's: in chromium only.
+function needsChromium(t) {
+  const engine = process.env.BRV_BROWSER || "chromium";
+  if (engine === "chromium")
+    return false;
+  t.skip(`device emulation needs chromium's DevTools protocol, which ${engine} lacks`);
+  return true;
+}
+
+// How far apart a part of the screen may be seen at two zooms, in the page's pixels: the inked
+// parts are found on a grid of 4 of the screen's pixels.
+const slack = 6;
+
 let server;
 before(async () => { server = await serve(site); });
 after(() => server.stop());
@@ -60,6 +74,8 @@ const inDialog = (dialog, left, top) =>
 
 test("every window whole on the screen of each device, at the largest zoom that shows it",
   async (t) => {
+    if (needsChromium(t))
+      return;
     const profile = temporaryFolder("brv-profile-");
     t.after(() => removeFolder(profile));
     const browser = await openBrowser(profile);
@@ -142,8 +158,9 @@ async function targetLines(page, game) {
 async function assertStillShown(page, game, words, where) {
   const now = await wordsShown(page, game);
   for (const word of words)
-    assert.ok(now.some((w) => w.x <= word.x + 3 && w.y <= word.y + 3 &&
-      w.x + w.width >= word.x + word.width - 3 && w.y + w.height >= word.y + word.height - 3),
+    assert.ok(now.some((w) => w.x <= word.x + slack && w.y <= word.y + slack &&
+      w.x + w.width >= word.x + word.width - slack &&
+      w.y + w.height >= word.y + word.height - slack),
     `${where}: the word at ${JSON.stringify(word)} among ${JSON.stringify(now)}`);
 }
 
@@ -169,6 +186,8 @@ async function tapEveryWord(page, game) {
 
 test("a game begun on a tablet in portrait, turned to landscape and back, keeps its words in " +
   "view and answerable", async (t) => {
+  if (needsChromium(t))
+    return;
   const profile = temporaryFolder("brv-profile-");
   t.after(() => removeFolder(profile));
   const browser = await openBrowser(profile);
@@ -183,7 +202,8 @@ test("a game begun on a tablet in portrait, turned to landscape and back, keeps 
   // A word every 4 s, a long game, three target words, only target words: each tap is right.
   await tapAt(page, gameAreas(game).parameters);
   const dialog = await waitForFrame(page, parametersTitle);
-  for (const [left, top, value] of [[296, 40, 4000], [320, 80, 100], [344, 120, 3], [568, 160, 100]]) {
+  const fields = [[296, 40, 4000], [320, 80, 100], [344, 120, 3], [568, 160, 100]];
+  for (const [left, top, value] of fields) {
     await tapAt(page, inDialog(dialog, left + 30, top + 11));
     await page.keyboard.press("End");
     for (let k = 0; k < 8; k++)
@@ -213,7 +233,7 @@ test("a game begun on a tablet in portrait, turned to landscape and back, keeps 
     assert.ok(wholeInView(game, await inView(page)), `${to.name}: the game window`);
     const turned = await targetLines(page, game);
     assert.equal(turned.length, 3, `${to.name}: three target words`);
-    turned.forEach((line, i) => assert.ok(Math.abs(line.top - targets[i].top) <= 3,
+    turned.forEach((line, i) => assert.ok(Math.abs(line.top - targets[i].top) <= slack,
       `${to.name}: target word ${i + 1} at ${line.top}, was ${targets[i].top}`));
     await assertStillShown(page, game, words, to.name);
     const taps = await tapEveryWord(page, game);
@@ -228,6 +248,8 @@ test("a game begun on a tablet in portrait, turned to landscape and back, keeps 
 
 test("the parameters dialog on a tablet: the digits keyboard for the numbers, nothing refused " +
   "left in it, arrows for a finger", async (t) => {
+  if (needsChromium(t))
+    return;
   const profile = temporaryFolder("brv-profile-");
   t.after(() => removeFolder(profile));
   const browser = await openBrowser(profile);
