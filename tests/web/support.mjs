@@ -438,11 +438,12 @@ export async function windowFrames(page) {
       .filter((w) => getComputedStyle(w).display !== "none" && w.getBoundingClientRect().width > 0)
       .map((w) => {
         const name = w.querySelector(".title-bar .window-name");
-        const close = [...w.querySelectorAll(".title-bar .image-button")]
+        // The title bar's buttons (the window's icon is no button).
+        const buttons = [...w.querySelectorAll(".title-bar .action-button")]
           .filter((b) => getComputedStyle(b).display !== "none" && b.getBoundingClientRect().width);
         return { title: name ? name.textContent : "", frame: rect(w),
           contents: rect(w.querySelector(".qt-window-contents") || w),
-          titleButtons: close.map(rect), z: Number(getComputedStyle(w).zIndex) || 0 };
+          titleButtons: buttons.map(rect), z: Number(getComputedStyle(w).zIndex) || 0 };
       })
       .sort((a, b) => a.z - b.z);
   });
