@@ -46,7 +46,8 @@ EM_JS(void, brv_finger_title_bars, (), {
     });
 });
 
-// Qt's hidden text input: the one that carries Qt's input context.
+// The on-screen keyboard that Qt's hidden text input asks for (its inputmode: "numeric", "text"
+// or "none"). That input is the one that carries Qt's input context.
 EM_JS(void, brv_keyboard, (const char* mode), {
     var inputs = document.querySelectorAll("input");
     for (var i = 0; i < inputs.length; i++)
@@ -54,6 +55,7 @@ EM_JS(void, brv_keyboard, (const char* mode), {
             inputs[i].inputMode = UTF8ToString(mode);
 });
 
+// The text and the selection that Qt's hidden text input holds.
 EM_JS(void, brv_text_input_shows, (const char* text, int start, int end), {
     var inputs = document.querySelectorAll("input");
     for (var i = 0; i < inputs.length; i++)
