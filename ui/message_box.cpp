@@ -6,6 +6,7 @@
 #include "game/text.h"
 #include "ui/sounds.h"
 #include "ui/text.h"
+#include "ui/touch_screen.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -58,6 +59,8 @@ MessageBox::MessageBox(const QString& caption, BoxIcon icon, const QString& text
     for (const BoxButton& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
         button->setAutoDefault(true);
+        if (const int finger = finger_size())
+            button->setMinimumHeight(finger);
         row->addWidget(button);
         buttons_.append(button);
         connect(button, &QPushButton::clicked, this, [this, result = b.result] {

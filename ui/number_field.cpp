@@ -5,6 +5,7 @@
 
 #include "ui/sounds.h"
 #include "ui/text.h"
+#include "ui/touch_screen.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -35,6 +36,7 @@ NumberField::NumberField(std::int32_t min, std::int32_t max, QWidget* parent)
     setFocusProxy(edit_);
     setFocusPolicy(Qt::StrongFocus);
     edit_->installEventFilter(this);
+    ask_for_digits(edit_);
     holdArrow(up_, 1);
     holdArrow(down_, -1);
     setValue(min);
@@ -99,6 +101,7 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event) {
         for (QChar c : typed) {
             if (!game::number_field_accepts(c.unicode(), decimal)) {
                 message_beep(Beep::Default);
+                text_refused(edit_);
                 return true;
             }
         }
@@ -111,6 +114,7 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event) {
             if (!game::number_field_accepts(c.unicode(), decimal)) {
                 message_beep(Beep::Default);
                 composed->setCommitString(QString());
+                text_refused(edit_);
                 break;
             }
         }
@@ -122,6 +126,16 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NumberField::resizeEvent(QResizeEvent*) {
+    if (finger_size()) {
+        // For a finger: the arrows side by side, each as wide as the field is high, down then
+        // up.
+        const int side = height();
+        const int w = width() - 2 * side;
+        edit_->setGeometry(0, 0, w, height());
+        down_->setGeometry(w, 0, side, side);
+        up_->setGeometry(w + side, 0, side, side);
+        return;
+    }
     const int w = width() - arrow_width;
     edit_->setGeometry(0, 0, w, height());
     up_->setGeometry(w, 0, arrow_width, height() / 2);

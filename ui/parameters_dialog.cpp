@@ -9,6 +9,7 @@
 #include "ui/message_box.h"
 #include "ui/number_field.h"
 #include "ui/text.h"
+#include "ui/touch_screen.h"
 #include "ui/widgets.h"
 
 #include <QFileDialog>
@@ -19,6 +20,25 @@
 #include <QStyle>
 
 namespace {
+// A control's place: as drawn; on a touch screen at least a finger high, centred on the line
+// where it was drawn.
+QRect place(QRect drawn) {
+    const int finger = ui::finger_size();
+    if (drawn.height() >= finger)
+        return drawn;
+    return {drawn.x(), drawn.y() + (drawn.height() - finger) / 2, drawn.width(), finger};
+}
+
+// The row of the four buttons, as drawn, and where it stands: on a touch screen a little lower,
+// clear of the list name field above it, the dialog as much taller below it.
+constexpr QRect buttons_row{0, 232, 740, 25};
+int buttons_lowered() {
+    return ui::finger_size() ? 8 : 0;
+}
+int dialog_height() {
+    return 282 + place(buttons_row).bottom() + buttons_lowered() - buttons_row.bottom();
+}
+
 QLabel* label(QWidget* parent, const char* name, const char* utf8, int left, int top, int width) {
     auto* l = new QLabel(QString::fromUtf8(utf8), parent);
     l->setObjectName(name);
@@ -29,14 +49,14 @@ QLabel* label(QWidget* parent, const char* name, const char* utf8, int left, int
 ui::NumberField* field(QWidget* parent, const char* name, int min, int max, int left, int top) {
     auto* f = new ui::NumberField(min, max, parent);
     f->setObjectName(name);
-    f->setGeometry(left, top, 121, 22);
+    f->setGeometry(place({left, top, 121, 22}));
     return f;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* utf8, QRect place) {
+QPushButton* button(QWidget* parent, const char* name, const char* utf8, QRect drawn) {
     auto* b = new QPushButton(QString::fromUtf8(utf8), parent);
     b->setObjectName(name);
-    b->setGeometry(place);
+    b->setGeometry(place(drawn).translated(0, buttons_lowered()));
     return b;
 }
 } // namespace
@@ -46,7 +66,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("Brivane n°1 - Paramètres"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(740, 282);
+    setFixedSize(740, dialog_height());
     setFont(ui::window_font());
     // The controls are made when the dialog is first shown: the program's start does not wait
     // for them.
@@ -78,7 +98,7 @@ void TForm2::createControls() {
     Label5 = label(this, "Label5", "Liste de mots : ", 56, 200, 71);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(152, 200, 313, 21);
+    Edit1->setGeometry(place({152, 200, 313, 21}));
     Edit1->setMaxLength(32767 * 1024);
     // One line: the line breaks of a paste are dropped, so the file keeps its five lines.
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {

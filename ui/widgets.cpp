@@ -4,6 +4,7 @@
 #include "ui/widgets.h"
 
 #include "ui/fonts.h"
+#include "ui/touch_screen.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -49,6 +50,7 @@ void setup_application(QApplication& app) {
     app.setDesktopFileName(QStringLiteral(BRV_APP_ID));
     app.setWindowIcon(program_icon());
     add_builtin_fonts();
+    setup_touch_screen();
     // Close faces for the systems that lack the Windows fonts (a substitute is used only where
     // the font itself is missing): the old Windows bitmap font would otherwise come out as a
     // much wider face, and without Fontconfig (wine) the others as a serif.

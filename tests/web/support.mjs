@@ -346,3 +346,191 @@ export async function storedFile(page, name) {
 export function latin1(bytes) {
   return bytes === null ? null : Buffer.from(bytes).toString("latin1");
 }
+
+// ---- Tablets and phones: device views, the page's zoom, turning the screen ----
+
+const iPad = "Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X) AppleWebKit/605.1.15 " +
+  "(KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1";
+const androidTablet = "Mozilla/5.0 (Linux; Android 14; SM-X710) AppleWebKit/537.36 " +
+  "(KHTML, like Gecko) Chrome/126.0.0.0 Safari/537.36";
+const chromebook = "Mozilla/5.0 (X11; CrOS x86_64 15917.71.0) AppleWebKit/537.36 " +
+  "(KHTML, like Gecko) Chrome/126.0.0.0 Safari/537.36";
+const iPhone = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 " +
+  "(KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1";
+
+// Screens of school devices, in CSS pixels, with touch; a mobile browser's viewport (which sets
+// the page's zoom) except on the Chromebook. One device pixel per CSS pixel, so that a
+// screenshot's pixels are the screen's.
+function device(name, userAgent, width, height, isMobile = true) {
+  return { name, userAgent, viewport: { width, height, isMobile, hasTouch: true,
+    isLandscape: width > height, deviceScaleFactor: 1 } };
+}
+export const devices = {
+  iPadPortrait: device("iPad 768×1024", iPad, 768, 1024),
+  iPadLandscape: device("iPad 1024×768", iPad, 1024, 768),
+  androidPortrait: device("Android tablet 800×1280", androidTablet, 800, 1280),
+  androidLandscape: device("Android tablet 1280×800", androidTablet, 1280, 800),
+  chromebook: device("Chromebook 1366×768", chromebook, 1366, 768, false),
+  phonePortrait: device("phone 390×844", iPhone, 390, 844),
+  phoneLandscape: device("phone 844×390", iPhone, 844, 390),
+};
+
+// Opens the game's page on `dev`'s screen; returns the page.
+export async function openGameOn(browser, url, dev) {
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
+  await page.emulate(dev);
+  await page.evaluateOnNewDocument(listenToSounds);
+  await page.evaluateOnNewDocument(fileInputPicker);
+  await page.goto(url);
+  await waitFor(page, "a first window", async () => (await windows(page)).length > 0);
+  return page;
+}
+
+// Turns the screen to `dev`'s view, as a tablet turned in the hands.
+export async function turnTo(page, dev) {
+  await page.setViewport(dev.viewport);
+}
+
+// The part of the page that the screen shows (CSS pixels) and the page's zoom.
+export async function inView(page) {
+  return page.evaluate(() => {
+    const v = window.visualViewport;
+    return { x: v.offsetLeft, y: v.offsetTop, width: v.width, height: v.height, zoom: v.scale };
+  });
+}
+
+// Whether the page's rectangle `rect` (CSS pixels) is wholly on the screen.
+export function wholeInView(rect, view) {
+  const slack = 1;
+  return rect.x >= view.x - slack && rect.y >= view.y - slack &&
+    rect.x + rect.width <= view.x + view.width + slack &&
+    rect.y + rect.height <= view.y + view.height + slack;
+}
+
+// Where a screenshot shows the page's rectangle `rect`.
+export function onScreen(rect, view) {
+  const x = Math.round((rect.x - view.x) * view.zoom);
+  const y = Math.round((rect.y - view.y) * view.zoom);
+  return { x, y, width: Math.round((rect.x + rect.width - view.x) * view.zoom) - x,
+    height: Math.round((rect.y + rect.height - view.y) * view.zoom) - y };
+}
+
+// The page's point under a screenshot's pixel.
+export function onPage(point, view) {
+  return { x: view.x + point.x / view.zoom, y: view.y + point.y / view.zoom };
+}
+
+// The windows on the page with their whole frames (title bar and border), the topmost last.
+export async function windowFrames(page) {
+  return page.evaluate(() => {
+    const all = [];
+    const visit = (root) => {
+      root.querySelectorAll(".qt-window").forEach((w) => all.push(w));
+      root.querySelectorAll("*").forEach((e) => e.shadowRoot && visit(e.shadowRoot));
+    };
+    visit(document);
+    const rect = (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height };
+    };
+    return all
+      .filter((w) => getComputedStyle(w).display !== "none" && w.getBoundingClientRect().width > 0)
+      .map((w) => {
+        const name = w.querySelector(".title-bar .window-name");
+        // The title bar's buttons (the window's icon is no button).
+        const buttons = [...w.querySelectorAll(".title-bar .action-button")]
+          .filter((b) => getComputedStyle(b).display !== "none" && b.getBoundingClientRect().width);
+        return { title: name ? name.textContent : "", frame: rect(w),
+          contents: rect(w.querySelector(".qt-window-contents") || w),
+          titleButtons: buttons.map(rect), z: Number(getComputedStyle(w).zIndex) || 0 };
+      })
+      .sort((a, b) => a.z - b.z);
+  });
+}
+
+// A tap at the page's point `point` (CSS pixels).
+export async function tapAt(page, point) {
+  const view = await inView(page);
+  const at = { x: point.x - view.x, y: point.y - view.y };
+  await touch(page, "touchStart", at);
+  await touch(page, "touchEnd", at);
+}
+
+// The game window, its three coloured areas seen where the screen shows them at the page's
+// zoom; returns it (CSS pixels).
+export async function waitForGameOn(page) {
+  return waitFor(page, "the game window", async () => {
+    const shown = await windows(page);
+    const top = shown[shown.length - 1];
+    if (!top || top.width < 700 || top.height < 500)
+      return null;
+    const view = await inView(page);
+    const shot = await screen(page);
+    const areas = gameAreas(top);
+    const seen = (rect, colour) => share(shot, onScreen(rect, view), colour) > 0.5;
+    return seen(areas.band, colours.green) && seen(areas.targets, colours.cyan) &&
+      seen(areas.play, colours.yellow) ? top : null;
+  });
+}
+
+// The separate inked parts of a screenshot's rectangle on its background colour (letters a few
+// pixels apart make one part), as boxes of the screenshot, each with one of its inked pixels
+// near its middle.
+export function inkParts(shot, rect, background, gap = 4) {
+  const cols = Math.ceil(rect.width / gap), rows = Math.ceil(rect.height / gap);
+  const inked = new Array(cols * rows); // a cell's first inked pixel
+  for (let y = rect.y; y < rect.y + rect.height; y++)
+    for (let x = rect.x; x < rect.x + rect.width; x++) {
+      const cell = Math.floor((y - rect.y) / gap) * cols + Math.floor((x - rect.x) / gap);
+      if (!inked[cell] && !near(shot.at(x, y), background, 60))
+        inked[cell] = { x, y };
+    }
+  const parts = [];
+  const seen = new Uint8Array(cols * rows);
+  for (let start = 0; start < cols * rows; start++) {
+    if (!inked[start] || seen[start])
+      continue;
+    const cells = [start];
+    seen[start] = 1;
+    for (let i = 0; i < cells.length; i++) {
+      const cx = cells[i] % cols, cy = Math.floor(cells[i] / cols);
+      for (let dy = -1; dy <= 1; dy++)
+        for (let dx = -1; dx <= 1; dx++) {
+          const nx = cx + dx, ny = cy + dy, next = ny * cols + nx;
+          if (nx >= 0 && ny >= 0 && nx < cols && ny < rows && inked[next] && !seen[next]) {
+            seen[next] = 1;
+            cells.push(next);
+          }
+        }
+    }
+    const xs = cells.map((c) => c % cols), ys = cells.map((c) => Math.floor(c / cols));
+    const left = Math.min(...xs), right = Math.max(...xs);
+    const top = Math.min(...ys), bottom = Math.max(...ys);
+    const off = (c) => Math.hypot(c % cols - (left + right) / 2,
+      Math.floor(c / cols) - (top + bottom) / 2);
+    const middle = cells.reduce((a, b) => (off(b) < off(a) ? b : a));
+    parts.push({ x: rect.x + left * gap, y: rect.y + top * gap, width: (right - left + 1) * gap,
+      height: (bottom - top + 1) * gap, ink: inked[middle] });
+  }
+  return parts;
+}
+
+// Text typed as an on-screen keyboard types it, into the page's focused element.
+export async function typeOnScreenKeyboard(page, text) {
+  const session = await page.createCDPSession();
+  try {
+    await session.send("Input.insertText", { text });
+  } finally {
+    await session.detach();
+  }
+}
+
+// The page's focused text input: the keyboard it asks for and the text it holds; null when
+// the focus is elsewhere.
+export async function focusedInput(page) {
+  return page.evaluate(() => {
+    const e = document.activeElement;
+    return e instanceof HTMLInputElement ? { inputMode: e.inputMode, value: e.value } : null;
+  });
+}

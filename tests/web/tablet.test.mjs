@@ -1,0 +1,306 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The game on a class's tablets and phones, in chromium's device emulation: every window whole
+// on the screen of each device, in either orientation, at the largest zoom that shows it; a game
+// turned mid-play keeps its target words and its unanswered words in view and answerable by a
+// tap; the parameters dialog typed into with a tablet's keyboards and tapped with a finger.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+  colours, devices, focusedInput, gameAreas, inkParts, inView, latin1, onPage, onScreen,
+  openBrowser, openGameOn, pixelsAround, read, removeFolder, screen, serve, site, storedFile,
+  tapAt, temporaryFolder, turnTo, typeOnScreenKeyboard, waitFor, waitForGameOn, waitForWindow,
+  wholeInView, windowFrames,
+} from "./support.mjs";
+
+const rulesTitle = "Brivane n°1 - Règles";
+const parametersTitle = "Brivane n°1 - Paramètres";
+
+// The views are chromium's device emulation, the touches and the on-screen keyboard its DevTools
+// protocol's: in chromium only.
+function needsChromium(t) {
+  const engine = process.env.BRV_BROWSER || "chromium";
+  if (engine === "chromium")
+    return false;
+  t.skip(`device emulation needs chromium's DevTools protocol, which ${engine} lacks`);
+  return true;
+}
+
+// How far apart a part of the screen may be seen at two zooms, in the page's pixels: the inked
+// parts are found on a grid of 4 of the screen's pixels.
+const slack = 6;
+
+let server;
+before(async () => { server = await serve(site); });
+after(() => server.stop());
+
+// The window `title` once it is on top, with its frame.
+async function waitForFrame(page, title) {
+  await waitForWindow(page, title);
+  const frames = await windowFrames(page);
+  return frames[frames.length - 1];
+}
+
+// The window is wholly on the screen, its title bar included.
+async function assertWhole(page, win, where) {
+  const view = await inView(page);
+  assert.ok(wholeInView(win.frame, view),
+    `${where}: "${win.title}" ${JSON.stringify(win.frame)} on the screen ${JSON.stringify(view)}`);
+}
+
+// On a mobile browser the game is as large as the screen shows it whole: it fills the screen's
+// width or its height.
+async function assertLargest(page, dev, game, where) {
+  if (!dev.viewport.isMobile)
+    return;
+  const view = await inView(page);
+  const filled = Math.max(game.width * view.zoom / dev.viewport.width,
+    game.height * view.zoom / dev.viewport.height);
+  assert.ok(Math.abs(filled - 1) < 0.01, `${where}: the game fills ${filled} of the screen`);
+}
+
+// The rules window of a start, closed by a tap on its OK button.
+async function passRules(page, where) {
+  const rules = await waitForFrame(page, rulesTitle);
+  await assertWhole(page, rules, where);
+  await tapAt(page, { x: rules.contents.x + 616 + 37, y: rules.contents.y + 488 + 24 });
+}
+
+// The place of a control of the parameters dialog drawn at `left`, `top`.
+const inDialog = (dialog, left, top) =>
+  ({ x: dialog.contents.x + left, y: dialog.contents.y + top });
+
+test("every window whole on the screen of each device, at the largest zoom that shows it",
+  async (t) => {
+    if (needsChromium(t))
+      return;
+    const profile = temporaryFolder("brv-profile-");
+    t.after(() => removeFolder(profile));
+    const browser = await openBrowser(profile);
+    t.after(() => browser.close());
+
+    let first = true;
+    for (const dev of Object.values(devices)) {
+      const page = await openGameOn(browser, server.url, dev);
+      await passRules(page, dev.name);
+      if (first) { // no parameters yet: the box that says so
+        await assertWhole(page, await waitForFrame(page, "Erreur"), dev.name);
+        await page.keyboard.press("Enter");
+        first = false;
+      }
+      const game = await waitForGameOn(page);
+      assert.ok(wholeInView(game, await inView(page)), `${dev.name}: the game window`);
+      await assertLargest(page, dev, game, dev.name);
+
+      // "Paramètres": the dialog, its buttons and its close box on the screen; then Annuler
+      // and the box that asks whether to go on, answered "Retenter".
+      await tapAt(page, gameAreas(game).parameters);
+      const dialog = await waitForFrame(page, parametersTitle);
+      await assertWhole(page, dialog, dev.name);
+      if (dev === devices.iPadLandscape) {
+        const zoom = (await inView(page)).zoom;
+        const [close] = dialog.titleButtons;
+        assert.ok(close.width * zoom >= 44 && close.height * zoom >= 44,
+          `the close box ${close.width * zoom}×${close.height * zoom} on the screen`);
+      }
+      await tapAt(page, inDialog(dialog, 624 + 37, 232 + 12)); // "Annuler"
+      await assertWhole(page, await waitForFrame(page, "Confirmation"), dev.name);
+      await page.keyboard.press("r");
+      // "Rappel des règles"
+      await waitForGameOn(page);
+      await tapAt(page, { x: game.x + 536 + 100, y: game.y + 16 + 20 });
+      await passRules(page, dev.name);
+      await waitForGameOn(page);
+      await page.close();
+    }
+  });
+
+// The page's rectangle `rect`, as the screen shows it now.
+async function shown(page, rect) {
+  const view = await inView(page);
+  return { view, shot: await screen(page), at: onScreen(rect, view) };
+}
+
+// The words showing in the play area: their boxes in the game window, and an inked point of
+// each on the page.
+async function wordsShown(page, game) {
+  const play = gameAreas(game).play;
+  const inner = { x: play.x + 4, y: play.y + 4, width: play.width - 8, height: play.height - 8 };
+  const { view, shot, at } = await shown(page, inner);
+  return inkParts(shot, at, colours.yellow).map((p) => {
+    const corner = onPage(p, view);
+    return { x: corner.x - game.x, y: corner.y - game.y, width: p.width / view.zoom,
+      height: p.height / view.zoom, ink: onPage(p.ink, view) };
+  });
+}
+
+// The lines of the target column that show a word, as top and bottom in the game window.
+async function targetLines(page, game) {
+  const column = gameAreas(game).targets;
+  const inner = { x: column.x + 4, y: column.y + 4, width: column.width - 8,
+    height: column.height - 8 };
+  const { view, shot, at } = await shown(page, inner);
+  const lines = [];
+  for (const part of inkParts(shot, at, colours.cyan).sort((a, b) => a.y - b.y)) {
+    const top = view.y + part.y / view.zoom - game.y, bottom = top + part.height / view.zoom;
+    const last = lines[lines.length - 1];
+    if (last && top <= last.bottom)
+      last.bottom = Math.max(last.bottom, bottom);
+    else
+      lines.push({ top, bottom });
+  }
+  return lines;
+}
+
+// Every word shown before still shows where it was.
+async function assertStillShown(page, game, words, where) {
+  const now = await wordsShown(page, game);
+  for (const word of words)
+    assert.ok(now.some((w) => w.x <= word.x + slack && w.y <= word.y + slack &&
+      w.x + w.width >= word.x + word.width - slack &&
+      w.y + w.height >= word.y + word.height - slack),
+    `${where}: the word at ${JSON.stringify(word)} among ${JSON.stringify(now)}`);
+}
+
+// Taps each word of the play area, one after the other, until none shows; returns the taps.
+// Each tap answers one word: the score line changes.
+async function tapEveryWord(page, game) {
+  let taps = 0;
+  for (;;) {
+    const [word] = await wordsShown(page, game);
+    if (!word)
+      return taps;
+    const score = gameAreas(game).score;
+    const line = async () => {
+      const { shot, at } = await shown(page, score);
+      return pixelsAround(shot, at, { x: 0, y: 0, width: 0, height: 0 });
+    };
+    const before = await line();
+    await tapAt(page, word.ink);
+    taps++;
+    await waitFor(page, "the answer on the score line", async () => (await line()) !== before);
+  }
+}
+
+test("a game begun on a tablet in portrait, turned to landscape and back, keeps its words in " +
+  "view and answerable", async (t) => {
+  if (needsChromium(t))
+    return;
+  const profile = temporaryFolder("brv-profile-");
+  t.after(() => removeFolder(profile));
+  const browser = await openBrowser(profile);
+  t.after(() => browser.close());
+  const portrait = devices.iPadPortrait, landscape = devices.iPadLandscape;
+  const page = await openGameOn(browser, server.url, portrait);
+  await passRules(page, portrait.name);
+  await waitForFrame(page, "Erreur");
+  await page.keyboard.press("Enter");
+  let game = await waitForGameOn(page);
+
+  // A word every 4 s, a long game, three target words, only target words: each tap is right.
+  await tapAt(page, gameAreas(game).parameters);
+  const dialog = await waitForFrame(page, parametersTitle);
+  const fields = [[296, 40, 4000], [320, 80, 100], [344, 120, 3], [568, 160, 100]];
+  for (const [left, top, value] of fields) {
+    await tapAt(page, inDialog(dialog, left + 30, top + 11));
+    await page.keyboard.press("End");
+    for (let k = 0; k < 8; k++)
+      await page.keyboard.press("Backspace");
+    await typeOnScreenKeyboard(page, String(value));
+  }
+  await tapAt(page, inDialog(dialog, 496 + 37, 232 + 12)); // "OK"
+  await waitForFrame(page, "Confirmation");
+  await page.keyboard.press("a"); // "&Abandonner": a new game with these parameters
+  game = await waitForGameOn(page);
+
+  let answered = 0;
+  for (const [from, to] of [[portrait, landscape], [landscape, portrait]]) {
+    const words = await waitFor(page, `words in the play area (${from.name})`, async () => {
+      const shownNow = await wordsShown(page, game);
+      return shownNow.length >= 2 ? shownNow : null;
+    });
+    const targets = await targetLines(page, game);
+    assert.equal(targets.length, 3, `${from.name}: three target words`);
+
+    await turnTo(page, to);
+    await waitFor(page, `the game's zoom for ${to.name}`, async () => {
+      await assertLargest(page, to, game, to.name);
+      return true;
+    });
+    game = await waitForGameOn(page);
+    assert.ok(wholeInView(game, await inView(page)), `${to.name}: the game window`);
+    const turned = await targetLines(page, game);
+    assert.equal(turned.length, 3, `${to.name}: three target words`);
+    turned.forEach((line, i) => assert.ok(Math.abs(line.top - targets[i].top) <= slack,
+      `${to.name}: target word ${i + 1} at ${line.top}, was ${targets[i].top}`));
+    await assertStillShown(page, game, words, to.name);
+    const taps = await tapEveryWord(page, game);
+    assert.ok(taps >= words.length, `${to.name}: ${taps} taps for ${words.length} words`);
+    answered += taps;
+  }
+  const line = read((await screen(page)), onScreen(gameAreas(game).score, await inView(page)),
+    { line: true }).replace(/\bO\b/g, "0");
+  assert.match(line, new RegExp(`justes\\s*:\\s*${answered}\\b.*fausses\\s*:\\s*0\\b`),
+    `score line: ${line}`);
+});
+
+test("the parameters dialog on a tablet: the digits keyboard for the numbers, nothing refused " +
+  "left in it, arrows for a finger", async (t) => {
+  if (needsChromium(t))
+    return;
+  const profile = temporaryFolder("brv-profile-");
+  t.after(() => removeFolder(profile));
+  const browser = await openBrowser(profile);
+  t.after(() => browser.close());
+  const page = await openGameOn(browser, server.url, devices.iPadLandscape);
+  await passRules(page, "iPad");
+  await waitForFrame(page, "Erreur");
+  await page.keyboard.press("Enter");
+  const game = await waitForGameOn(page);
+  const openDialog = async () => {
+    await tapAt(page, gameAreas(game).parameters);
+    return waitForFrame(page, parametersTitle);
+  };
+  let dialog = await openDialog();
+
+  // The interval: the digits keyboard; letters refused leave nothing behind; digits typed.
+  await tapAt(page, inDialog(dialog, 296 + 30, 40 + 11));
+  assert.equal((await focusedInput(page))?.inputMode, "numeric", "a number field's keyboard");
+  await page.keyboard.press("End");
+  for (let k = 0; k < 8; k++)
+    await page.keyboard.press("Backspace");
+  await typeOnScreenKeyboard(page, "ab");
+  assert.equal((await focusedInput(page)).value, "", "the refused letters gone from the input");
+  await typeOnScreenKeyboard(page, "2500");
+  assert.equal((await focusedInput(page)).value, "2500");
+  // The words per game: 20 typed, then its up arrow tapped 9 px below where a mouse's small
+  // arrow would end.
+  await tapAt(page, inDialog(dialog, 320 + 30, 80 + 11));
+  await page.keyboard.press("End");
+  for (let k = 0; k < 8; k++)
+    await page.keyboard.press("Backspace");
+  await typeOnScreenKeyboard(page, "20");
+  await tapAt(page, inDialog(dialog, 320 + 121 - 18, 80 + 20));
+  // The list name: the letters keyboard.
+  await tapAt(page, inDialog(dialog, 152 + 150, 200 + 10));
+  assert.equal((await focusedInput(page))?.inputMode, "text", "the list name field's keyboard");
+  await tapAt(page, inDialog(dialog, 496 + 37, 232 + 12)); // "OK"
+  await waitForFrame(page, "Confirmation");
+  assert.equal((await focusedInput(page))?.inputMode ?? "none", "none", "a button's keyboard");
+  await waitFor(page, "the parameters in the browser's storage", async () => {
+    const lines = latin1(await storedFile(page, "params"))?.split("\r\n");
+    assert.deepEqual(lines?.slice(0, 2), ["2500", "21"]);
+    return true;
+  });
+
+  // Read back: the dialog opened again shows them, as the keyboard's input holds them.
+  await page.keyboard.press("r");
+  await waitForGameOn(page);
+  dialog = await openDialog();
+  await tapAt(page, inDialog(dialog, 296 + 30, 40 + 11));
+  assert.equal((await focusedInput(page))?.value, "2500");
+  await tapAt(page, inDialog(dialog, 320 + 30, 80 + 11));
+  assert.equal((await focusedInput(page))?.value, "21");
+});
