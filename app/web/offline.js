@@ -8,15 +8,13 @@
 // `brvReady` settles when the page may load the program: at once where the browser has no
 // service workers (a page served over plain HTTP from another computer); at the first visit
 // once the whole release is in the browser's cache, so that it is downloaded only once; at a
-// later start once a newer release on the server, if there is one, is in place (the page then
-// loads again, from that release, before the game starts). A start without a network or
-// without the server goes on at once with the release in the cache.
+// later start at once, with the release in the cache, whether there is a network or not. A
+// newer release on the server is downloaded whole in the background while the game plays, and
+// taken at the next start (the page then loads again, from that release, before the game
+// starts).
 "use strict";
 
 (function () {
-  // How long a start waits for the server to say whether it has a newer release.
-  const updateCheckMs = 5000;
-
   function show(text, received, total) {
     const status = document.getElementById("status");
     const progress = document.getElementById("progress");
@@ -97,26 +95,15 @@
         console.warn("brv: the release could not be kept for starts without a network");
       return;
     }
-    // A later start: a newer release that the server has is taken now.
-    let newer = registration.waiting;
+    // A later start: a newer release, downloaded in full while an earlier start played, is
+    // taken now, before the game starts. (The browser looks for a newer release on the server
+    // at each start that has a network, and downloads it in the background: asked here too.)
+    const newer = registration.waiting;
     if (!newer) {
-      let timer;
-      try {
-        await Promise.race([registration.update(), new Promise((resolve) => {
-          timer = setTimeout(resolve, updateCheckMs);
-        })]);
-      } catch (error) {
-        return; // no network, or no server: the release in the cache
-      } finally {
-        clearTimeout(timer);
-      }
-      newer = registration.installing || registration.waiting;
-    }
-    if (!newer)
+      registration.update().catch(() => {}); // no network, or no server: nothing to do
       return;
-    followDownload("Mise à jour du jeu");
-    if (await stateReached(newer, ["installed", "activated", "redundant"]) === "redundant")
-      return; // not all of it could be fetched: this release plays
+    }
+    show("Mise à jour du jeu");
     if (workers.controller !== newer) {
       const switched = new Promise((resolve) =>
         workers.addEventListener("controllerchange", resolve));
