@@ -364,7 +364,7 @@
         .map(function (name) {
           return fetchClassFile(name).then(function (bytes) {
             var path = classFolder + "/" + name;
-            if (bytes)
+            if (bytes && !same(bytes, fileBytes(path)))
               writeFile(path, bytes);
             else if (bytes === null && fileBytes(path) !== null)
               FS.unlink(path); // gone from the school's folder: gone here too

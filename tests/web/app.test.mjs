@@ -5,9 +5,13 @@
 // with the server gone, two tabs that never undo each other's saves, and a class's set-up served
 // beside the page.
 import assert from "node:assert/strict";
-import { mkdirSync, readdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import {
+  appendFileSync, cpSync, mkdirSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync,
+} from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
+import { fileURLToPath } from "node:url";
 
 import {
   engines, gameAreas, latin1, openGame, pickFiles, read, removeFolder, screen, serve, site,
@@ -17,6 +21,20 @@ import {
 const rulesTitle = "Brivane n°1 - Règles";
 const parametersTitle = "Brivane n°1 - Paramètres";
 const defaults = "1000\r\n150\r\n3\r\n50\r\nListe par d\xe9faut\r\n";
+
+// What a test gives `defer` is done when it ends, the last given first (a browser is closed
+// before its profile is removed).
+function deferrer(t) {
+  const steps = [];
+  t.after(async () => {
+    const failed = [];
+    for (const step of steps.reverse())
+      await Promise.resolve().then(step).catch((error) => failed.push(error));
+    if (failed.length)
+      throw failed[0];
+  });
+  return (step) => steps.push(step);
+}
 
 // Windows-1252, as teachers' files are.
 const cp1252 = (text) => Buffer.from(text, "latin1");
@@ -106,16 +124,40 @@ function schoolFolder() {
   };
 }
 
+// A new release in the served folder `folder`: its page marked `mark`, or its program changed
+// (`program`), then the list of its files made again, as a release's build makes it.
+function newRelease(folder, { mark, program = false }) {
+  if (mark) {
+    const page = path.join(folder, "index.html");
+    writeFileSync(page, readFileSync(page, "utf8").replace(/<html lang="fr"[^>]*>/,
+      `<html lang="fr" data-release="${mark}">`));
+  }
+  if (program)
+    appendFileSync(path.join(folder, "brv.wasm"), Buffer.from([0]));
+  const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+  execFileSync(path.join(root, "scripts/web/service-worker"),
+    [folder, "test", path.join(root, "app/web/service-worker.js")], { stdio: "ignore" });
+}
+
+// The release a page runs (its mark) and the releases its browser keeps.
+function releases(page) {
+  return page.evaluate(async () => ({
+    mark: document.documentElement.dataset.release || "",
+    kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
+  }));
+}
+
 for (const [engine, openBrowser] of Object.entries(engines)) {
   test(`${engine}: installed at the first visit, the game starts again with the server stopped`,
     async (t) => {
+      const defer = deferrer(t);
       const profile = temporaryFolder("brv-profile-");
-      t.after(() => removeFolder(profile));
+      defer(() => removeFolder(profile));
       const server = await serve(site);
-      t.after(() => server.stop());
+      defer(() => server.stop());
 
       let browser = await openBrowser(profile);
-      t.after(() => browser.close());
+      defer(() => browser.close());
       let { page } = await openGame(browser, server.url);
       await waitForWindow(page, rulesTitle);
       if (engine === "chromium") {
@@ -155,17 +197,78 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
       await waitForWord(page, game);
     });
 
+  test(`${engine}: a new release on the server is taken whole at the next start, the old one ` +
+    "removed; a release half copied to the server is not taken", async (t) => {
+    const defer = deferrer(t);
+    const profile = temporaryFolder("brv-profile-");
+    const served = temporaryFolder("brv-server-");
+    defer(() => { removeFolder(profile); removeFolder(served); });
+    cpSync(site, served, { recursive: true });
+    newRelease(served, { mark: "1" });
+    const server = await serve(served);
+    defer(() => server.stop());
+    let browser;
+    defer(() => browser && browser.close());
+    const start = async () => {
+      if (browser)
+        await browser.close();
+      browser = await openBrowser(profile);
+      const { page } = await openGame(browser, server.url);
+      return page;
+    };
+    // The browser's worker, once it has looked at the server's: "waiting" when it holds a newer
+    // release in full, "none" when it holds none.
+    const newerRelease = (page) => page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update().catch(() => {});
+      const worker = registration.installing;
+      if (worker)
+        await new Promise((resolve) => worker.addEventListener("statechange", () =>
+          ["installed", "redundant"].includes(worker.state) && resolve()));
+      return registration.waiting ? "waiting" : "none";
+    });
+
+    let page = await start();
+    const first = await releases(page);
+    assert.equal(first.mark, "1");
+    assert.equal(first.kept.length, 1);
+
+    // Release 2 on the server: downloaded while release 1 plays, taken at the next start.
+    newRelease(served, { mark: "2" });
+    page = await start();
+    assert.equal((await releases(page)).mark, "1");
+    assert.equal(await newerRelease(page), "waiting");
+    page = await start();
+    const second = await releases(page);
+    assert.equal(second.mark, "2");
+    assert.equal(second.kept.length, 1, "the old release removed");
+    assert.notEqual(second.kept[0], first.kept[0]);
+
+    // Release 3 half copied: its list names a program that the server does not have yet.
+    newRelease(served, { mark: "3", program: true });
+    const program = path.join(served, "brv.wasm");
+    writeFileSync(program, readFileSync(program).subarray(0, -1));
+    assert.equal(await newerRelease(page), "none");
+    page = await start();
+    assert.deepEqual(await releases(page), second);
+    await passRules(page);
+    await boxText(page, "Erreur"); // this profile has never had parameters
+    await page.keyboard.press("Enter");
+    await waitForGameWindow(page);
+  });
+
   test(`${engine}: two tabs, a list and parameters saved in one are seen and kept by the other`,
     async (t) => {
+      const defer = deferrer(t);
       const profile = temporaryFolder("brv-profile-");
       const lists = temporaryFolder("brv-lists-");
-      t.after(() => { removeFolder(profile); removeFolder(lists); });
+      defer(() => { removeFolder(profile); removeFolder(lists); });
       const list = path.join(lists, "animaux.txt");
       writeFileSync(list, cp1252("hippopotame\r\n"));
       const server = await serve(site);
-      t.after(() => server.stop());
+      defer(() => server.stop());
       const browser = await openBrowser(profile);
-      t.after(() => browser.close());
+      defer(() => browser.close());
 
       // Tab B at the game window, with the defaults of a first visit.
       const { page: b } = await openGame(browser, server.url);
@@ -185,6 +288,8 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
       const saved = "10000\r\n1\r\n1\r\n100\r\n/home/web_user/brv/animaux.txt\r\n";
       await waitForStored(a, "params", saved);
       const savedAt = await storedTime(a, "params");
+      t.diagnostic(`storage persisted after a save: ${await a.evaluate(() =>
+        navigator.storage.persisted())}`);
 
       // In tab B, "Paramètres" shows what A saved; OK saves what it shows.
       await b.bringToFront();
@@ -207,13 +312,14 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
 
   test(`${engine}: a class's set-up served beside the page, taken at each start, bad files ` +
     "treated as on a desktop", async (t) => {
+    const defer = deferrer(t);
     const school = schoolFolder();
     const profiles = [];
-    t.after(() => { removeFolder(school.folder); profiles.forEach(removeFolder); });
+    defer(() => { removeFolder(school.folder); profiles.forEach(removeFolder); });
     const server = await serve(school.folder);
-    t.after(() => server.stop());
+    defer(() => server.stop());
     let browser;
-    t.after(() => browser && browser.close());
+    defer(() => browser && browser.close());
     // A start of the game on `profile` (a new one when none is given).
     const start = async (profile) => {
       if (!profile)
