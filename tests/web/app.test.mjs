@@ -250,6 +250,7 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
     writeFileSync(program, readFileSync(program).subarray(0, -1));
     assert.equal(await newerRelease(page), "none");
     page = await start();
+    assert.equal(await newerRelease(page), "none"); // its download tried again, and refused
     assert.deepEqual(await releases(page), second);
     await passRules(page);
     await boxText(page, "Erreur"); // this profile has never had parameters
