@@ -219,7 +219,7 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
     // The browser's worker, once it has looked at the server's: "waiting" when it holds a newer
     // release in full, "none" when it holds none.
     const newerRelease = (page) => page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
+      const registration = await navigator.serviceWorker.ready;
       await registration.update().catch(() => {});
       const worker = registration.installing;
       if (worker)
