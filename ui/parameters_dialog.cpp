@@ -8,6 +8,7 @@
 #include "ui/flow.h"
 #include "ui/message_box.h"
 #include "ui/number_field.h"
+#include "ui/parameters_saved.h"
 #include "ui/text.h"
 #include "ui/touch_screen.h"
 #include "ui/widgets.h"
@@ -215,4 +216,5 @@ void TForm2::BitBtn1Click() {
     game::write_params(Memo1, params_path_,
                        {within(SpinEdit1), within(SpinEdit2), within(SpinEdit3), within(SpinEdit4),
                         ui::to_cp1252(Edit1->text())});
+    ui::parameters_saved();
 }

@@ -17,7 +17,7 @@ WEB_ROOT_PACKAGES=(emscripten qt6-base-dev qt6-base-dev-tools qt6-translations-l
 # the screen with tesseract, in French). npm is asked for only where no npm is found: some
 # builds of nodejs carry their own and conflict with Debian's.
 WEB_HOST_PACKAGES=(debootstrap zip)
-WEB_TEST_PACKAGES=(chromium nodejs imagemagick tesseract-ocr tesseract-ocr-fra)
+WEB_TEST_PACKAGES=(chromium firefox-esr nodejs imagemagick tesseract-ocr tesseract-ocr-fra)
 
 # Built things that outlive the clone, keyed so that a change of inputs builds anew.
 WEB_CACHE=${BRV_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brivane-web}

@@ -62,6 +62,20 @@ export async function openBrowser(profile) {
   });
 }
 
+// Debian's firefox-esr, headless, on the browser profile `profile`, driven through WebDriver BiDi.
+export async function openFirefox(profile) {
+  return puppeteer.launch({
+    browser: "firefox",
+    executablePath: "/usr/bin/firefox-esr",
+    headless: true,
+    userDataDir: profile,
+    defaultViewport: { width: viewport.width, height: viewport.height },
+  });
+}
+
+// The browsers by engine.
+export const engines = { chromium: openBrowser, firefox: openFirefox };
+
 // The sounds the page plays, as Web Audio makes them: each note started, with its frequency,
 // and each note stopped before its end.
 function listenToSounds() {
@@ -301,6 +315,13 @@ export async function touch(page, type, point) {
 // does. The DevTools protocol takes the picker's place from before the click (which gives the
 // page the user activation a picker needs) and fills the file input that opened it.
 export async function pickFiles(page, point, files) {
+  if (page.browser().protocol === "webDriverBiDi") {
+    // The picker as WebDriver BiDi sees it open, for the browsers that speak it.
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: patience }),
+      page.mouse.click(point.x, point.y)]);
+    await chooser.accept(files);
+    return;
+  }
   const session = await page.createCDPSession();
   try {
     const opened = new Promise((resolve) => session.once("Page.fileChooserOpened", resolve));

@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The game as an app that starts without a network: this worker keeps one whole release of the
+// page (the page, its scripts, the program and the icons) in the browser's CacheStorage and
+// serves it from there, whether the network or the server is there or not.
+//
+// A release is taken whole: each of its files is fetched and checked against the list below
+// (made from the release's files when it is built) before the release is used, and a release
+// whose files do not all match (a server being updated, a file cut short) is not taken: the one
+// before it goes on. The page asks for a newer release at each start that has a network
+// (offline.js); once a newer one is in place, the older one's cache is removed.
+//
+// What the list does not name (the class's set-up folder brv/, anything else) is not touched:
+// it comes from the network, as without this worker.
+"use strict";
+
+const release = "@BRV_RELEASE@";
+// Each file of the release: its name from the page's folder, size and SHA-256 digest.
+const files = @BRV_FILES@;
+
+const scope = new URL(self.registration.scope);
+// One cache for each release of each folder the game is served from.
+const cachePrefix = `brivane ${scope.pathname} `;
+const cacheName = cachePrefix + release;
+const byName = new Map(files.map((file) => [file.name, file]));
+const total = files.reduce((sum, file) => sum + file.size, 0);
+
+function hex(buffer) {
+  return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+// Tells the pages of this folder how far the download has come.
+async function tell(message) {
+  for (const client of await self.clients.matchAll({ type: "window", includeUncontrolled: true }))
+    client.postMessage({ brvRelease: release, ...message });
+}
+
+async function fetchRelease() {
+  const cache = await caches.open(cacheName);
+  let received = 0, told = 0;
+  try {
+    for (const file of files) {
+      // From the server, or from the HTTP cache once the server has said it is unchanged.
+      const response = await fetch(new URL(file.name, scope), { cache: "no-cache" });
+      if (!response.ok)
+        throw new Error(`${file.name}: ${response.status}`);
+      const reader = response.body.getReader();
+      const chunks = [];
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done)
+          break;
+        chunks.push(value);
+        received += value.byteLength;
+        if (received - told >= total / 100 || received === total) {
+          told = received;
+          await tell({ received, total });
+        }
+      }
+      const bytes = new Uint8Array(await new Blob(chunks).arrayBuffer());
+      const digest = hex(await crypto.subtle.digest("SHA-256", bytes));
+      if (bytes.byteLength !== file.size || digest !== file.sha256)
+        throw new Error(`${file.name} is not the file of release ${release}`);
+      const type = response.headers.get("Content-Type") || "application/octet-stream";
+      await cache.put(new URL(file.name, scope), new Response(bytes, {
+        headers: { "Content-Type": type, "Content-Length": String(bytes.byteLength) },
+      }));
+    }
+  } catch (error) {
+    await caches.delete(cacheName);
+    await tell({ failed: String(error) });
+    throw error;
+  }
+}
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(fetchRelease());
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys())
+      if (name.startsWith(cachePrefix) && name !== cacheName)
+        await caches.delete(name);
+    // The first visit's page is served from here from now on.
+    await self.clients.claim();
+  })());
+});
+
+// A starting page takes a newer release at once (it reloads before the game starts).
+self.addEventListener("message", (event) => {
+  if (event.data === "brv-take-release")
+    self.skipWaiting();
+});
+
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET")
+    return;
+  const url = new URL(request.url);
+  if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname))
+    return;
+  let name = decodeURIComponent(url.pathname.slice(scope.pathname.length));
+  if (request.mode === "navigate" && name === "")
+    name = "index.html";
+  if (!byName.has(name))
+    return;
+  event.respondWith((async () => {
+    const cache = await caches.open(cacheName);
+    return (await cache.match(new URL(name, scope))) || fetch(request);
+  })());
+});

@@ -1,0 +1,374 @@
+// SPDX-FileCopyrightText: 2026 The Brivane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The game as a class's tablets use it, in chromium and in firefox: an app that starts again
+// with the server gone, two tabs that never undo each other's saves, and a class's set-up served
+// beside the page.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import {
+  appendFileSync, cpSync, mkdirSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync,
+} from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+import { fileURLToPath } from "node:url";
+
+import {
+  engines, gameAreas, latin1, openGame, pickFiles, read, removeFolder, screen, serve, site,
+  storedFile, temporaryFolder, waitFor, waitForGameWindow, waitForWindow, waitForWord, windows,
+} from "./support.mjs";
+
+const rulesTitle = "Brivane n°1 - Règles";
+const parametersTitle = "Brivane n°1 - Paramètres";
+const defaults = "1000\r\n150\r\n3\r\n50\r\nListe par d\xe9faut\r\n";
+
+// What a test gives `defer` is done when it ends, the last given first (a browser is closed
+// before its profile is removed).
+function deferrer(t) {
+  const steps = [];
+  t.after(async () => {
+    const failed = [];
+    for (const step of steps.reverse())
+      await Promise.resolve().then(step).catch((error) => failed.push(error));
+    if (failed.length)
+      throw failed[0];
+  });
+  return (step) => steps.push(step);
+}
+
+// Windows-1252, as teachers' files are.
+const cp1252 = (text) => Buffer.from(text, "latin1");
+
+async function passRules(page) {
+  const rules = await waitForWindow(page, rulesTitle);
+  await page.mouse.click(rules.x + 616 + 37, rules.y + 488 + 24);
+}
+
+// The box on top: its text as the screen shows it.
+async function boxText(page, title) {
+  const box = await waitForWindow(page, title);
+  return read(await screen(page), box);
+}
+
+async function waitForStored(page, name, text) {
+  await waitFor(page, `${name} in the browser's storage`, async () => {
+    assert.equal(latin1(await storedFile(page, name)), text);
+    return true;
+  });
+}
+
+// When the browser's storage last changed the data folder's file `name` (ms).
+function storedTime(page, name) {
+  return page.evaluate((file) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/home/web_user/brv");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get(file);
+      get.onsuccess = () => {
+        open.result.close();
+        resolve(get.result ? get.result.timestamp.getTime() : null);
+      };
+    };
+  }), `/home/web_user/brv/${name}`);
+}
+
+// The text of the target column, as the screen shows it.
+async function targetWords(page, game) {
+  await waitForWord(page, game); // the game has started: its target words are laid out
+  return read(await screen(page), gameAreas(game).targets);
+}
+
+// Through the rules window to the game window, with no box on the way.
+async function straightToGame(page) {
+  await passRules(page);
+  const game = await waitForGameWindow(page);
+  assert.deepEqual((await windows(page)).map((w) => w.title).filter((t) => t), [],
+    "no box on the way to the game");
+  return game;
+}
+
+async function typeParameters(page, dialog, values) {
+  await page.mouse.click(dialog.x + 296 + 60, dialog.y + 40 + 11);
+  for (const [i, value] of values.entries()) {
+    if (i)
+      await page.keyboard.press("Tab");
+    await page.keyboard.press("End");
+    for (let k = 0; k < 8; k++)
+      await page.keyboard.press("Backspace");
+    await page.keyboard.type(String(value));
+  }
+  await page.mouse.click(dialog.x + 496 + 37, dialog.y + 232 + 12); // "OK"
+}
+
+async function openParameters(page, game) {
+  await page.mouse.click(gameAreas(game).parameters.x, gameAreas(game).parameters.y);
+  return waitForWindow(page, parametersTitle);
+}
+
+// The folder that a school serves: the release, and beside it a class's folder brv/ holding
+// `files` (name to bytes), which `change` replaces.
+function schoolFolder() {
+  const folder = temporaryFolder("brv-school-");
+  for (const name of readdirSync(site))
+    symlinkSync(path.join(site, name), path.join(folder, name));
+  const brv = path.join(folder, "brv");
+  mkdirSync(brv);
+  return {
+    folder,
+    change(files) {
+      for (const name of readdirSync(brv))
+        rmSync(path.join(brv, name));
+      for (const [name, bytes] of Object.entries(files))
+        writeFileSync(path.join(brv, name), bytes);
+    },
+  };
+}
+
+// A new release in the served folder `folder`: its page marked `mark`, or its program changed
+// (`program`), then the list of its files made again, as a release's build makes it.
+function newRelease(folder, { mark, program = false }) {
+  if (mark) {
+    const page = path.join(folder, "index.html");
+    writeFileSync(page, readFileSync(page, "utf8").replace(/<html lang="fr"[^>]*>/,
+      `<html lang="fr" data-release="${mark}">`));
+  }
+  if (program)
+    appendFileSync(path.join(folder, "brv.wasm"), Buffer.from([0]));
+  const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+  execFileSync(path.join(root, "scripts/web/service-worker"),
+    [folder, "test", path.join(root, "app/web/service-worker.js")], { stdio: "ignore" });
+}
+
+// The release a page runs (its mark) and the releases its browser keeps.
+function releases(page) {
+  return page.evaluate(async () => ({
+    mark: document.documentElement.dataset.release || "",
+    kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
+  }));
+}
+
+for (const [engine, openBrowser] of Object.entries(engines)) {
+  test(`${engine}: installed at the first visit, the game starts again with the server stopped`,
+    async (t) => {
+      const defer = deferrer(t);
+      const profile = temporaryFolder("brv-profile-");
+      defer(() => removeFolder(profile));
+      const server = await serve(site);
+      defer(() => server.stop());
+
+      let browser = await openBrowser(profile);
+      defer(() => browser.close());
+      let { page } = await openGame(browser, server.url);
+      await waitForWindow(page, rulesTitle);
+      if (engine === "chromium") {
+        const session = await page.createCDPSession();
+        const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+        assert.deepEqual(installabilityErrors, [], "an app the browser can install");
+      }
+      const manifest = await page.evaluate(async () =>
+        (await fetch(document.querySelector("link[rel=manifest]").href)).json());
+      assert.equal(manifest.lang, "fr");
+      assert.equal(manifest.display, "fullscreen");
+      // The whole release, in the cache of the worker that serves the page.
+      const kept = await page.evaluate(async () => ({
+        controlled: Boolean(navigator.serviceWorker.controller),
+        caches: await Promise.all((await caches.keys()).map(async (name) =>
+          (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname).sort())),
+      }));
+      assert.ok(kept.controlled, "a service worker serves the page");
+      assert.equal(kept.caches.length, 1, "one release kept");
+      for (const file of ["/index.html", "/brv.js", "/brv.wasm", "/qtloader.js", "/offline.js"])
+        assert.ok(kept.caches[0].includes(file), `${file} kept: ${kept.caches[0]}`);
+      t.diagnostic(`storage persisted at the first visit: ${await page.evaluate(() =>
+        navigator.storage.persisted())}`);
+      await passRules(page);
+      await boxText(page, "Erreur"); // no parameters yet
+      await page.keyboard.press("Enter");
+      await waitForGameWindow(page);
+      await browser.close();
+      server.stop();
+
+      // The server gone, the browser opened again: the rules window, then a game.
+      browser = await openBrowser(profile);
+      let firstWindowMs;
+      ({ page, firstWindowMs } = await openGame(browser, server.url));
+      t.diagnostic(`first window with the server stopped after ${firstWindowMs} ms`);
+      const game = await straightToGame(page);
+      await waitForWord(page, game);
+    });
+
+  test(`${engine}: a new release on the server is taken whole at the next start, the old one ` +
+    "removed; a release half copied to the server is not taken", async (t) => {
+    const defer = deferrer(t);
+    const profile = temporaryFolder("brv-profile-");
+    const served = temporaryFolder("brv-server-");
+    defer(() => { removeFolder(profile); removeFolder(served); });
+    cpSync(site, served, { recursive: true });
+    newRelease(served, { mark: "1" });
+    const server = await serve(served);
+    defer(() => server.stop());
+    let browser;
+    defer(() => browser && browser.close());
+    const start = async () => {
+      if (browser)
+        await browser.close();
+      browser = await openBrowser(profile);
+      const { page } = await openGame(browser, server.url);
+      return page;
+    };
+    // The browser's worker, once it has looked at the server's: "waiting" when it holds a newer
+    // release in full, "none" when it holds none.
+    const newerRelease = (page) => page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      await registration.update().catch(() => {});
+      const worker = registration.installing;
+      if (worker)
+        await new Promise((resolve) => worker.addEventListener("statechange", () =>
+          ["installed", "redundant"].includes(worker.state) && resolve()));
+      return registration.waiting ? "waiting" : "none";
+    });
+
+    let page = await start();
+    const first = await releases(page);
+    assert.equal(first.mark, "1");
+    assert.equal(first.kept.length, 1);
+
+    // Release 2 on the server: downloaded while release 1 plays, taken at the next start.
+    newRelease(served, { mark: "2" });
+    page = await start();
+    assert.equal((await releases(page)).mark, "1");
+    assert.equal(await newerRelease(page), "waiting");
+    page = await start();
+    const second = await releases(page);
+    assert.equal(second.mark, "2");
+    assert.equal(second.kept.length, 1, "the old release removed");
+    assert.notEqual(second.kept[0], first.kept[0]);
+
+    // Release 3 half copied: its list names a program that the server does not have yet.
+    newRelease(served, { mark: "3", program: true });
+    const program = path.join(served, "brv.wasm");
+    writeFileSync(program, readFileSync(program).subarray(0, -1));
+    assert.equal(await newerRelease(page), "none");
+    page = await start();
+    assert.equal(await newerRelease(page), "none"); // its download tried again, and refused
+    assert.deepEqual(await releases(page), second);
+    await passRules(page);
+    await boxText(page, "Erreur"); // this profile has never had parameters
+    await page.keyboard.press("Enter");
+    await waitForGameWindow(page);
+  });
+
+  test(`${engine}: two tabs, a list and parameters saved in one are seen and kept by the other`,
+    async (t) => {
+      const defer = deferrer(t);
+      const profile = temporaryFolder("brv-profile-");
+      const lists = temporaryFolder("brv-lists-");
+      defer(() => { removeFolder(profile); removeFolder(lists); });
+      const list = path.join(lists, "animaux.txt");
+      writeFileSync(list, cp1252("hippopotame\r\n"));
+      const server = await serve(site);
+      defer(() => server.stop());
+      const browser = await openBrowser(profile);
+      defer(() => browser.close());
+
+      // Tab B at the game window, with the defaults of a first visit.
+      const { page: b } = await openGame(browser, server.url);
+      await passRules(b);
+      await boxText(b, "Erreur");
+      await b.keyboard.press("Enter");
+      const gameB = await waitForGameWindow(b);
+      await waitForStored(b, "params", defaults);
+
+      // In tab A the teacher picks a list and saves 10000/1/1/100.
+      const { page: a } = await openGame(browser, server.url);
+      const gameA = await straightToGame(a);
+      const dialogA = await openParameters(a, gameA);
+      await pickFiles(a, { x: dialogA.x + 48 + 37, y: dialogA.y + 232 + 12 }, [list]);
+      await waitForStored(a, "animaux.txt", "hippopotame\r\n");
+      await typeParameters(a, dialogA, [10000, 1, 1, 100]);
+      const saved = "10000\r\n1\r\n1\r\n100\r\n/home/web_user/brv/animaux.txt\r\n";
+      await waitForStored(a, "params", saved);
+      const savedAt = await storedTime(a, "params");
+      t.diagnostic(`storage persisted after a save: ${await a.evaluate(() =>
+        navigator.storage.persisted())}`);
+
+      // In tab B, "Paramètres" shows what A saved; OK saves what it shows.
+      await b.bringToFront();
+      const dialogB = await openParameters(b, gameB);
+      assert.match(read(await screen(b), { x: dialogB.x + 296, y: dialogB.y + 40, width: 121,
+        height: 22 }, { line: true }), /10000/, "B's dialog shows A's interval");
+      await b.mouse.click(dialogB.x + 496 + 37, dialogB.y + 232 + 12); // "OK"
+      await waitFor(b, "B's save in the browser's storage", async () =>
+        (await storedTime(b, "params")) > savedAt);
+      assert.equal(latin1(await storedFile(b, "params")), saved, "B saved what A had saved");
+
+      // A loaded again: its list and values are there, and the next game uses them.
+      await a.bringToFront();
+      await a.reload();
+      const again = await straightToGame(a);
+      assert.match(await targetWords(a, again), /hippopotame/);
+      assert.equal(latin1(await storedFile(a, "params")), saved);
+      assert.equal(latin1(await storedFile(a, "animaux.txt")), "hippopotame\r\n");
+    });
+
+  test(`${engine}: a class's set-up served beside the page, taken at each start, bad files ` +
+    "treated as on a desktop", async (t) => {
+    const defer = deferrer(t);
+    const school = schoolFolder();
+    const profiles = [];
+    defer(() => { removeFolder(school.folder); profiles.forEach(removeFolder); });
+    const server = await serve(school.folder);
+    defer(() => server.stop());
+    let browser;
+    defer(() => browser && browser.close());
+    // A start of the game on `profile` (a new one when none is given).
+    const start = async (profile) => {
+      if (!profile)
+        profiles.push(profile = temporaryFolder("brv-profile-"));
+      if (browser)
+        await browser.close();
+      browser = await openBrowser(profile);
+      return { profile, page: (await openGame(browser, server.url)).page };
+    };
+
+    // A new tablet goes straight to the game, with the class's list.
+    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+      "animaux.txt": cp1252("hippopotame\r\n") });
+    let { profile, page } = await start();
+    assert.match(await targetWords(page, await straightToGame(page)), /hippopotame/);
+
+    // The school changes its set-up: the next start takes it.
+    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nfruits.txt\r\n"),
+      "fruits.txt": cp1252("ananas\r\n") });
+    ({ page } = await start(profile));
+    const game = await straightToGame(page);
+    assert.match(await targetWords(page, game), /ananas/);
+
+    // Parameters saved on the tablet stay, whatever the school changes after.
+    await typeParameters(page, await openParameters(page, game), [9000, 1, 1, 100]);
+    await waitForStored(page, "params", "9000\r\n1\r\n1\r\n100\r\nfruits.txt\r\n");
+    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+      "animaux.txt": cp1252("hippopotame\r\n"), "fruits.txt": cp1252("ananas\r\n") });
+    ({ page } = await start(profile));
+    assert.match(await targetWords(page, await straightToGame(page)), /ananas/);
+    assert.equal(latin1(await storedFile(page, "params")), "9000\r\n1\r\n1\r\n100\r\nfruits.txt\r\n");
+
+    // A damaged class file: the damaged-parameters box, then the defaults.
+    school.change({ "params": cp1252("dix mille\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+      "animaux.txt": cp1252("hippopotame\r\n") });
+    ({ page } = await start());
+    await passRules(page);
+    assert.match(await boxText(page, "Erreur"), /endommag/);
+    await page.keyboard.press("Enter");
+    await waitForGameWindow(page);
+    await waitForStored(page, "params", defaults);
+
+    // A list that the school's folder lacks: the invalid-list box, then the dialog.
+    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nabsent.txt\r\n") });
+    ({ page } = await start());
+    await passRules(page);
+    assert.match(await boxText(page, "Erreur"), /liste/i);
+    await page.keyboard.press("Enter");
+    await waitForWindow(page, parametersTitle);
+  });
+}
