@@ -141,10 +141,18 @@ function newRelease(folder, { mark, program = false }) {
 
 // The release a page runs (its mark) and the releases its browser keeps.
 function releases(page) {
-  return page.evaluate(async () => ({
-    mark: document.documentElement.dataset.release || "",
-    kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
-  }));
+  return page.evaluate(async () => {
+    // Once the worker that serves the page is activated: a newer one takes the page while it
+    // activates, and removes the older release's cache before it is activated.
+    const worker = (await navigator.serviceWorker.ready).active;
+    if (worker.state !== "activated")
+      await new Promise((resolve) => worker.addEventListener("statechange", () =>
+        worker.state === "activated" && resolve()));
+    return {
+      mark: document.documentElement.dataset.release || "",
+      kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
+    };
+  });
 }
 
 for (const [engine, openBrowser] of Object.entries(engines)) {
@@ -295,8 +303,10 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
       // In tab B, "Paramètres" shows what A saved; OK saves what it shows.
       await b.bringToFront();
       const dialogB = await openParameters(b, gameB);
-      assert.match(read(await screen(b), { x: dialogB.x + 296, y: dialogB.y + 40, width: 121,
-        height: 22 }, { line: true }), /10000/, "B's dialog shows A's interval");
+      // The field's text, left of its arrows (side by side on a touch screen, where it fills
+      // the field: its thin strokes kept by a higher threshold).
+      assert.match(read(await screen(b), { x: dialogB.x + 296, y: dialogB.y + 40, width: 49,
+        height: 22 }, { line: true, threshold: 60 }), /10000/, "B's dialog shows A's interval");
       await b.mouse.click(dialogB.x + 496 + 37, dialogB.y + 232 + 12); // "OK"
       await waitFor(b, "B's save in the browser's storage", async () =>
         (await storedTime(b, "params")) > savedAt);

@@ -244,10 +244,10 @@ export async function pageTimePasses(page, ms) {
 }
 
 // The text of a rectangle of the screen, read by tesseract (French) once it is black on white.
-export function read(shot, rect, { line = false } = {}) {
+export function read(shot, rect, { line = false, threshold = 50 } = {}) {
   const image = execFileSync("/usr/bin/convert", ["png:-", "-crop",
     `${rect.width}x${rect.height}+${rect.x}+${rect.y}`, "+repage", "-resize", "300%",
-    "-colorspace", "gray", "-threshold", "50%", "png:-"], { input: shot.png });
+    "-colorspace", "gray", "-threshold", `${threshold}%`, "png:-"], { input: shot.png });
   return execFileSync("tesseract", ["-", "-", "-l", "fra", "--psm", line ? "7" : "6"],
     { input: image, stdio: ["pipe", "pipe", "ignore"] }).toString().replace(/\s+/g, " ").trim();
 }
