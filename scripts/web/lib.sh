@@ -13,10 +13,10 @@ WEB_SUITE=trixie
 # Qt uses, the build tools, and the free fonts the game shows (embedded in the web program).
 WEB_ROOT_PACKAGES=(emscripten qt6-base-dev qt6-base-dev-tools qt6-translations-l10n cmake
   ninja-build build-essential dpkg-dev perl python3 fonts-comic-neue fonts-liberation2)
-# On this machine: to make the root, pack the release, and run the browser tests (which read
+# On this machine: to make the root, pack the release, measure it (brotli), and run the browser tests (which read
 # the screen with tesseract, in French). npm is asked for only where no npm is found: some
 # builds of nodejs carry their own and conflict with Debian's.
-WEB_HOST_PACKAGES=(debootstrap zip)
+WEB_HOST_PACKAGES=(debootstrap zip brotli)
 WEB_TEST_PACKAGES=(chromium nodejs imagemagick tesseract-ocr tesseract-ocr-fra)
 
 # Built things that outlive the clone, keyed so that a change of inputs builds anew.
