@@ -4,6 +4,8 @@
 // The second yardstick of the start-up benchmark: a bare window that shows words, as any window
 // with text does: one paragraph in two faces of the kind the rules window uses, so that the
 // font set-up, the font database and the faces are paid here too.
+#include "faces.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -12,6 +14,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    add_faces();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Hello"));
     window.resize(776, 584);

@@ -13,11 +13,13 @@ WEB_SUITE=trixie
 # Qt uses, the build tools, and the free fonts the game shows (embedded in the web program).
 WEB_ROOT_PACKAGES=(emscripten qt6-base-dev qt6-base-dev-tools qt6-translations-l10n cmake
   ninja-build build-essential dpkg-dev perl python3 fonts-comic-neue fonts-liberation2)
-# On this machine: to make the root, pack the release, and run the browser tests (which read
-# the screen with tesseract, in French). npm is asked for only where no npm is found: some
-# builds of nodejs carry their own and conflict with Debian's.
-WEB_HOST_PACKAGES=(debootstrap zip)
-WEB_TEST_PACKAGES=(chromium firefox-esr nodejs imagemagick tesseract-ocr tesseract-ocr-fra)
+# On this machine: to make the root, pack the program (zopfli) and the release, measure them
+# (brotli), and run the browser tests in three engines (which read the screen with tesseract, in
+# French; WebKitGTK's MiniBrowser on its own Xvfb). npm is asked for only where no npm is found:
+# some builds of nodejs carry their own and conflict with Debian's.
+WEB_HOST_PACKAGES=(debootstrap zip brotli zopfli)
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb nodejs imagemagick tesseract-ocr
+  tesseract-ocr-fra)
 
 # Built things that outlive the clone, keyed so that a change of inputs builds anew.
 WEB_CACHE=${BRV_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brivane-web}
@@ -106,3 +108,21 @@ make_web_root() {
 
 # web_version ROOT PACKAGE: a package's version inside the root.
 web_version() { chroot "$1" dpkg-query -W -f='${Version}' "$2"; }
+
+# puppeteer-core, as the browser tests' lock file pins it, kept in the cache folder (it drives
+# Debian's own browsers and downloads none); prints its node_modules folder.
+web_node_modules() {
+  local tests=$ROOT/tests/web modules
+  ensure_packages "${WEB_TEST_PACKAGES[@]}"
+  command -v npm >/dev/null || ensure_packages npm
+  modules=$WEB_CACHE/node-$(cat "$tests/package.json" "$tests/package-lock.json" | digest)
+  if [[ ! -f $modules/.done ]]; then
+    rm -rf "$modules"
+    mkdir -p "$modules"
+    cp "$tests/package.json" "$tests/package-lock.json" "$modules/"
+    (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts \
+      >/dev/null)
+    touch "$modules/.done"
+  fi
+  echo "$modules/node_modules"
+}

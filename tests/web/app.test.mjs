@@ -14,7 +14,7 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import {
-  engines, gameAreas, latin1, openGame, pickFiles, read, removeFolder, screen, serve, site,
+  engine, gameAreas, openBrowser, latin1, openGame, pickFiles, read, removeFolder, screen, serve, site,
   storedFile, temporaryFolder, waitFor, waitForGameWindow, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
@@ -133,7 +133,7 @@ function newRelease(folder, { mark, program = false }) {
       `<html lang="fr" data-release="${mark}">`));
   }
   if (program)
-    appendFileSync(path.join(folder, "brv.wasm"), Buffer.from([0]));
+    appendFileSync(path.join(folder, "brv.wasm.gz"), Buffer.from([0]));
   const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
   execFileSync(path.join(root, "scripts/web/service-worker"),
     [folder, "test", path.join(root, "app/web/service-worker.js")], { stdio: "ignore" });
@@ -155,9 +155,21 @@ function releases(page) {
   });
 }
 
-for (const [engine, openBrowser] of Object.entries(engines)) {
+// What the app keeps (its release, the teacher's files) outlives the browser in chromium and
+// firefox; WebKit's automation mode gives each session a new, empty profile, and its WebDriver
+// drives one window alone.
+function skipWithoutProfile(t) {
+  if (engine !== "webkit")
+    return false;
+  t.skip("webkit: its automation sessions keep no profile from one to the next");
+  return true;
+}
+
+{
   test(`${engine}: installed at the first visit, the game starts again with the server stopped`,
     async (t) => {
+      if (skipWithoutProfile(t))
+        return;
       const defer = deferrer(t);
       const profile = temporaryFolder("brv-profile-");
       defer(() => removeFolder(profile));
@@ -180,12 +192,14 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
       // The whole release, in the cache of the worker that serves the page.
       const kept = await page.evaluate(async () => ({
         controlled: Boolean(navigator.serviceWorker.controller),
-        caches: await Promise.all((await caches.keys()).map(async (name) =>
+        caches: await Promise.all((await caches.keys()).filter((name) =>
+          name.startsWith("brivane ")).map(async (name) =>
           (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname).sort())),
       }));
       assert.ok(kept.controlled, "a service worker serves the page");
       assert.equal(kept.caches.length, 1, "one release kept");
-      for (const file of ["/index.html", "/brv.js", "/brv.wasm", "/qtloader.js", "/offline.js"])
+      for (const file of ["/index.html", "/brv.js.gz", "/brv.wasm.gz", "/qtloader.js.gz",
+        "/offline.js", "/manifest.webmanifest"])
         assert.ok(kept.caches[0].includes(file), `${file} kept: ${kept.caches[0]}`);
       t.diagnostic(`storage persisted at the first visit: ${await page.evaluate(() =>
         navigator.storage.persisted())}`);
@@ -207,6 +221,8 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
 
   test(`${engine}: a new release on the server is taken whole at the next start, the old one ` +
     "removed; a release half copied to the server is not taken", async (t) => {
+    if (skipWithoutProfile(t))
+      return;
     const defer = deferrer(t);
     const profile = temporaryFolder("brv-profile-");
     const served = temporaryFolder("brv-server-");
@@ -254,7 +270,7 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
 
     // Release 3 half copied: its list names a program that the server does not have yet.
     newRelease(served, { mark: "3", program: true });
-    const program = path.join(served, "brv.wasm");
+    const program = path.join(served, "brv.wasm.gz");
     writeFileSync(program, readFileSync(program).subarray(0, -1));
     assert.equal(await newerRelease(page), "none");
     page = await start();
@@ -268,6 +284,8 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
 
   test(`${engine}: two tabs, a list and parameters saved in one are seen and kept by the other`,
     async (t) => {
+      if (skipWithoutProfile(t))
+        return;
       const defer = deferrer(t);
       const profile = temporaryFolder("brv-profile-");
       const lists = temporaryFolder("brv-lists-");
@@ -323,6 +341,8 @@ for (const [engine, openBrowser] of Object.entries(engines)) {
 
   test(`${engine}: a class's set-up served beside the page, taken at each start, bad files ` +
     "treated as on a desktop", async (t) => {
+    if (skipWithoutProfile(t))
+      return;
     const defer = deferrer(t);
     const school = schoolFolder();
     const profiles = [];

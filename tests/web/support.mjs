@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Brivane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the browser tests share: the page served from 127.0.0.1, Debian's chromium driven through
-// the DevTools protocol (puppeteer-core), the windows read from the screen as a player sees them,
-// and the player's mouse, fingers and keys.
+// What the browser tests share: the page served from 127.0.0.1, a browser engine driven from here
+// (puppeteer-core, or WebDriver for WebKit), the windows read from the screen as a player sees
+// them, and the player's mouse, fingers and keys.
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -49,8 +49,37 @@ export async function serve(folder) {
   return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
 }
 
-// Debian's chromium, headless, on the browser profile `profile`.
-export async function openBrowser(profile) {
+// The engine the tests run in, as BRV_BROWSER names it: "chromium" (Debian's, headless, through
+// the DevTools protocol), "firefox" (firefox-esr, headless, through WebDriver BiDi) or "webkit"
+// (WebKitGTK's MiniBrowser under Xvfb, through WebKitWebDriver).
+export const engine = process.env.BRV_BROWSER || "chromium";
+export const engines = ["chromium", "firefox", "webkit"];
+if (!engines.includes(engine))
+  throw new Error(`BRV_BROWSER: ${engine} is none of ${engines.join(", ")}`);
+
+// The browser, on the browser profile `profile` (a folder; WebKit's automation mode keeps
+// none: each of its sessions starts with empty storage). `options.args`: more command-line
+// arguments for chromium.
+export async function openBrowser(profile, options = {}) {
+  if (engine === "firefox") {
+    return puppeteer.launch({
+      browser: "firefox",
+      executablePath: "/usr/bin/firefox-esr",
+      headless: true,
+      userDataDir: profile,
+      defaultViewport: { width: viewport.width, height: viewport.height },
+      extraPrefsFirefox: {
+        "media.autoplay.default": 0,
+        "media.autoplay.blocking_policy": 0,
+        "browser.shell.checkDefaultBrowser": false,
+        "datareporting.policy.dataSubmissionEnabled": false,
+      },
+    });
+  }
+  if (engine === "webkit") {
+    const { openWebKit } = await import("./webdriver.mjs");
+    return openWebKit(viewport);
+  }
   return puppeteer.launch({
     executablePath: "/usr/bin/chromium",
     headless: true,
@@ -58,23 +87,9 @@ export async function openBrowser(profile) {
     defaultViewport: viewport,
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--autoplay-policy=no-user-gesture-required"],
+      "--autoplay-policy=no-user-gesture-required", ...(options.args || [])],
   });
 }
-
-// Debian's firefox-esr, headless, on the browser profile `profile`, driven through WebDriver BiDi.
-export async function openFirefox(profile) {
-  return puppeteer.launch({
-    browser: "firefox",
-    executablePath: "/usr/bin/firefox-esr",
-    headless: true,
-    userDataDir: profile,
-    defaultViewport: { width: viewport.width, height: viewport.height },
-  });
-}
-
-// The browsers by engine.
-export const engines = { chromium: openBrowser, firefox: openFirefox };
 
 // The sounds the page plays, as Web Audio makes them: each note started, with its frequency,
 // and each note stopped before its end.
@@ -300,10 +315,33 @@ export async function waitForEmptyPlayArea(page, win) {
     inkBox(await screen(page), inner, colours.yellow) === null);
 }
 
-// A finger on the screen, through the DevTools protocol's touch events.
-// (One DevTools session for a page's touches: a touch lives in the session that began it.)
+// Whether the engine gives the page a finger: not WebKit here (WebKitGTK's WebDriver turns a
+// touch pointer's actions into a mouse's events). When not, `t` is skipped, saying so.
+export function skipWithoutTouch(t, what) {
+  if (engine !== "webkit")
+    return false;
+  t.diagnostic(`${what}: skipped in webkit, whose WebDriver turns a touch into a mouse's events`);
+  return true;
+}
+
+// A finger on the screen: in chromium through the DevTools protocol's touch events (one DevTools
+// session for a page's touches: a touch lives in the session that began it), in firefox through
+// WebDriver BiDi's touch pointer (taken by the page's context itself: puppeteer's touchscreen
+// adds a pressure and an angle that firefox-esr refuses).
 const touchSessions = new WeakMap();
 export async function touch(page, type, point) {
+  if (engine === "webkit")
+    throw new Error("no finger in webkit: its WebDriver turns a touch into a mouse's events");
+  if (engine === "firefox") {
+    await page.mainFrame().browsingContext.performActions([{
+      type: "pointer", id: "finger", parameters: { pointerType: "touch" },
+      actions: type === "touchStart"
+        ? [{ type: "pointerMove", x: Math.round(point.x), y: Math.round(point.y) },
+          { type: "pointerDown", button: 0 }]
+        : [{ type: "pointerUp", button: 0 }],
+    }]);
+    return;
+  }
   if (!touchSessions.has(page))
     touchSessions.set(page, await page.createCDPSession());
   await touchSessions.get(page).send("Input.dispatchTouchEvent", {
@@ -312,14 +350,14 @@ export async function touch(page, type, point) {
 }
 
 // Clicks `point`, which opens the browser's file picker, and chooses `files` in it as a player
-// does. The DevTools protocol takes the picker's place from before the click (which gives the
-// page the user activation a picker needs) and fills the file input that opened it.
+// does. In chromium the DevTools protocol takes the picker's place from before the click (which
+// gives the page the user activation a picker needs) and fills the file input that opened it;
+// elsewhere WebDriver fills that input.
 export async function pickFiles(page, point, files) {
-  if (page.browser().protocol === "webDriverBiDi") {
-    // The picker as WebDriver BiDi sees it open, for the browsers that speak it.
-    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: patience }),
-      page.mouse.click(point.x, point.y)]);
-    await chooser.accept(files);
+  if (engine !== "chromium") {
+    const chooser = page.waitForFileChooser({ timeout: patience });
+    await page.mouse.click(point.x, point.y);
+    await (await chooser).accept(files);
     return;
   }
   const session = await page.createCDPSession();
