@@ -14,8 +14,9 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import {
-  engine, gameAreas, openBrowser, latin1, openGame, pickFiles, read, removeFolder, screen, serve, site,
-  storedFile, temporaryFolder, waitFor, waitForGameWindow, waitForWindow, waitForWord, windows,
+  engine, gameAreas, latin1, openBrowser, openGame, pickFiles, read, readDrawn, removeFolder,
+  screen, serve, site, storedFile, temporaryFolder, waitFor, waitForGameWindow, waitForWindow,
+  waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -47,7 +48,7 @@ async function passRules(page) {
 // The box on top: its text as the screen shows it.
 async function boxText(page, title) {
   const box = await waitForWindow(page, title);
-  return read(await screen(page), box);
+  return readDrawn(page, box, `the text of "${title}"`);
 }
 
 async function waitForStored(page, name, text) {
@@ -323,8 +324,9 @@ function skipWithoutProfile(t) {
       const dialogB = await openParameters(b, gameB);
       // The field's text, left of its arrows (side by side on a touch screen, where it fills
       // the field: its thin strokes kept by a higher threshold).
-      assert.match(read(await screen(b), { x: dialogB.x + 296, y: dialogB.y + 40, width: 49,
-        height: 22 }, { line: true, threshold: 60 }), /10000/, "B's dialog shows A's interval");
+      assert.match(await readDrawn(b, { x: dialogB.x + 296, y: dialogB.y + 40, width: 49,
+        height: 22 }, "B's interval", { line: true, threshold: 60 }), /10000/,
+      "B's dialog shows A's interval");
       await b.mouse.click(dialogB.x + 496 + 37, dialogB.y + 232 + 12); // "OK"
       await waitFor(b, "B's save in the browser's storage", async () =>
         (await storedTime(b, "params")) > savedAt);

@@ -11,9 +11,9 @@ import { after, before, test } from "node:test";
 
 import {
   colours, engine, gameAreas, heard, latin1, openBrowser, openGame, pageTimePasses, pickFiles,
-  pixelsAround, read, removeFolder, screen, serve, share, site, skipWithoutTouch, storedFile,
-  temporaryFolder, touch, waitFor, waitForEmptyPlayArea, waitForGameWindow, waitForWindow,
-  waitForWord, windows,
+  pixelsAround, read, readDrawn, removeFolder, screen, serve, share, site, skipWithoutTouch,
+  storedFile, temporaryFolder, touch, waitFor, waitForEmptyPlayArea, waitForGameWindow,
+  waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -47,7 +47,7 @@ async function passRules(page) {
 // The box on top: its title and its text as the screen shows them.
 async function topBox(page, title) {
   const box = await waitForWindow(page, title);
-  return { box, text: read(await screen(page), box) };
+  return { box, text: await readDrawn(page, box, `the text of "${title}"`) };
 }
 
 // Types `values` into the parameters dialog's four number fields, from the first (clicked

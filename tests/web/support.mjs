@@ -267,6 +267,12 @@ export function read(shot, rect, { line = false, threshold = 50 } = {}) {
     { input: image, stdio: ["pipe", "pipe", "ignore"] }).toString().replace(/\s+/g, " ").trim();
 }
 
+// The text read in `rect` once there is some: a window's contents are drawn a frame or more
+// after the window shows, later still on a busy machine.
+export async function readDrawn(page, rect, what, options = {}) {
+  return waitFor(page, what, async () => read(await screen(page), rect, options));
+}
+
 // ---- The game window (its layout: the command band, the target column, the play area) ----
 
 export function gameAreas(win) {
