@@ -39,7 +39,7 @@ function firstWindowProbe() {
 
 function bytes(folder) {
   let raw = 0, gzip = 0, brotli = 0;
-  for (const name of readdirSync(folder)) {
+  for (const name of readdirSync(folder, { recursive: true })) {
     const file = path.join(folder, name);
     if (!statSync(file).isFile())
       continue;
@@ -59,6 +59,26 @@ const link = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, upload
 async function visit(profile, url, { cpu = 1, network = null, after = null } = {}) {
   const browser = await openBrowser(profile);
   try {
+    // The page's service worker (which downloads the release at a first visit) slowed as the
+    // page is, before it runs.
+    const workers = await browser.target().createCDPSession();
+    if (cpu !== 1 || network) {
+      workers.on("Target.attachedToTarget", async ({ sessionId, targetInfo, waitingForDebugger }) => {
+        const worker = workers.connection().session(sessionId);
+        if (targetInfo.type === "service_worker" && worker) {
+          if (network) {
+            await worker.send("Network.enable");
+            await worker.send("Network.emulateNetworkConditions", network);
+          }
+          if (cpu !== 1)
+            await worker.send("Emulation.setCPUThrottlingRate", { rate: cpu }).catch(() => {});
+        }
+        if (waitingForDebugger && worker)
+          await worker.send("Runtime.runIfWaitingForDebugger").catch(() => {});
+      });
+      await workers.send("Target.setAutoAttach", { autoAttach: true, waitForDebuggerOnStart: true,
+        flatten: true, filter: [{ type: "service_worker" }] });
+    }
     const page = await browser.newPage();
     const session = await page.createCDPSession();
     if (cpu !== 1)

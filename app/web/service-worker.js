@@ -36,41 +36,45 @@ async function tell(message) {
     client.postMessage({ brvRelease: release, ...message });
 }
 
+// Each file of the release, fetched and checked; all at once, so that a slow link waits for its
+// latency once rather than once a file.
 async function fetchRelease() {
   const cache = await caches.open(cacheName);
   let received = 0, told = 0;
-  try {
-    for (const file of files) {
-      // From the server, or from the HTTP cache once the server has said it is unchanged.
-      const response = await fetch(new URL(file.name, scope), { cache: "no-cache" });
-      if (!response.ok)
-        throw new Error(`${file.name}: ${response.status}`);
-      const reader = response.body.getReader();
-      const chunks = [];
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done)
-          break;
-        chunks.push(value);
-        received += value.byteLength;
-        if (received - told >= total / 100 || received === total) {
-          told = received;
-          await tell({ received, total });
-        }
+  const fetchFile = async (file) => {
+    // From the server, or from the HTTP cache once the server has said it is unchanged.
+    const response = await fetch(new URL(file.name, scope), { cache: "no-cache" });
+    if (!response.ok)
+      throw new Error(`${file.name}: ${response.status}`);
+    const reader = response.body.getReader();
+    const chunks = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done)
+        break;
+      chunks.push(value);
+      received += value.byteLength;
+      if (received - told >= total / 100 || received === total) {
+        told = received;
+        await tell({ received, total });
       }
-      const bytes = new Uint8Array(await new Blob(chunks).arrayBuffer());
-      const digest = hex(await crypto.subtle.digest("SHA-256", bytes));
-      if (bytes.byteLength !== file.size || digest !== file.sha256)
-        throw new Error(`${file.name} is not the file of release ${release}`);
-      const type = response.headers.get("Content-Type") || "application/octet-stream";
-      await cache.put(new URL(file.name, scope), new Response(bytes, {
-        headers: { "Content-Type": type, "Content-Length": String(bytes.byteLength) },
-      }));
     }
-  } catch (error) {
+    const bytes = new Uint8Array(await new Blob(chunks).arrayBuffer());
+    const digest = hex(await crypto.subtle.digest("SHA-256", bytes));
+    if (bytes.byteLength !== file.size || digest !== file.sha256)
+      throw new Error(`${file.name} is not the file of release ${release}`);
+    const type = response.headers.get("Content-Type") || "application/octet-stream";
+    await cache.put(new URL(file.name, scope), new Response(bytes, {
+      headers: { "Content-Type": type, "Content-Length": String(bytes.byteLength) },
+    }));
+  };
+  // Every file's fetch ended before a failure removes the release: none is put in after.
+  const failed = (await Promise.allSettled(files.map(fetchFile)))
+    .find((outcome) => outcome.status === "rejected");
+  if (failed) {
     await caches.delete(cacheName);
-    await tell({ failed: String(error) });
-    throw error;
+    await tell({ failed: String(failed.reason) });
+    throw failed.reason;
   }
 }
 
