@@ -15,8 +15,8 @@ import { fileURLToPath } from "node:url";
 
 import {
   engine, gameAreas, latin1, openBrowser, openGame, pickFiles, read, readDrawn, removeFolder,
-  screen, serve, site, storedFile, temporaryFolder, waitFor, waitForGameWindow, waitForWindow,
-  waitForWord, windows,
+  screen, serve, site, storedFile, temporaryFolder, typeParameters, waitFor, waitForGameWindow,
+  waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -86,19 +86,6 @@ async function straightToGame(page) {
   assert.deepEqual((await windows(page)).map((w) => w.title).filter((t) => t), [],
     "no box on the way to the game");
   return game;
-}
-
-async function typeParameters(page, dialog, values) {
-  await page.mouse.click(dialog.x + 296 + 60, dialog.y + 40 + 11);
-  for (const [i, value] of values.entries()) {
-    if (i)
-      await page.keyboard.press("Tab");
-    await page.keyboard.press("End");
-    for (let k = 0; k < 8; k++)
-      await page.keyboard.press("Backspace");
-    await page.keyboard.type(String(value));
-  }
-  await page.mouse.click(dialog.x + 496 + 37, dialog.y + 232 + 12); // "OK"
 }
 
 async function openParameters(page, game) {

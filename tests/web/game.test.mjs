@@ -12,8 +12,8 @@ import { after, before, test } from "node:test";
 import {
   colours, engine, gameAreas, heard, latin1, openBrowser, openGame, pageTimePasses, pickFiles,
   pixelsAround, read, readDrawn, removeFolder, screen, serve, share, site, skipWithoutTouch,
-  storedFile, temporaryFolder, touch, waitFor, waitForEmptyPlayArea, waitForGameWindow,
-  waitForWindow, waitForWord, windows,
+  storedFile, temporaryFolder, touch, typeParameters, waitFor, waitForEmptyPlayArea,
+  waitForGameWindow, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -50,21 +50,9 @@ async function topBox(page, title) {
   return { box, text: await readDrawn(page, box, `the text of "${title}"`) };
 }
 
-// Types `values` into the parameters dialog's four number fields, from the first (clicked
-// into), then OK.
+// Types `values` into the parameters dialog's four number fields, then OK.
 async function setParameters(page, values) {
-  const dialog = await waitForWindow(page, parametersTitle);
-  await page.mouse.click(dialog.x + 296 + 60, dialog.y + 40 + 11);
-  for (const [i, value] of values.entries()) {
-    if (i)
-      await page.keyboard.press("Tab");
-    // The field's text cleared from its end, then the value typed.
-    await page.keyboard.press("End");
-    for (let k = 0; k < 8; k++)
-      await page.keyboard.press("Backspace");
-    await page.keyboard.type(String(value));
-  }
-  await page.mouse.click(dialog.x + 496 + 37, dialog.y + 232 + 12); // "OK"
+  await typeParameters(page, await waitForWindow(page, parametersTitle), values);
 }
 
 // Plays the words of a game in the play area as `answer` says, one word each; returns the score

@@ -273,6 +273,22 @@ export async function readDrawn(page, rect, what, options = {}) {
   return waitFor(page, what, async () => read(await screen(page), rect, options));
 }
 
+// Types `values` into the parameters dialog's four number fields, from the first (clicked
+// into), then OK.
+export async function typeParameters(page, dialog, values) {
+  await page.mouse.click(dialog.x + 296 + 60, dialog.y + 40 + 11);
+  for (const [i, value] of values.entries()) {
+    if (i)
+      await page.keyboard.press("Tab");
+    // The field's text cleared from its end, then the value typed.
+    await page.keyboard.press("End");
+    for (let k = 0; k < 8; k++)
+      await page.keyboard.press("Backspace");
+    await page.keyboard.type(String(value));
+  }
+  await page.mouse.click(dialog.x + 496 + 37, dialog.y + 232 + 12); // "OK"
+}
+
 // ---- The game window (its layout: the command band, the target column, the play area) ----
 
 export function gameAreas(win) {
