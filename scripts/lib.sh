@@ -11,9 +11,11 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-
   fonts-liberation2)
 # The fuzz targets of the game's core: clang and its libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The guides in French, made into web pages.
+GUIDE_PACKAGES=(cmake pandoc)
 # And to test it, the menu entry, the metainfo and the Debian source package.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool libx11-dev desktop-file-utils appstream dpkg-dev git
-  xz-utils lintian "${FUZZ_PACKAGES[@]}")
+  xz-utils lintian python3 "${FUZZ_PACKAGES[@]}" "${GUIDE_PACKAGES[@]}")
 # To make a release (the Debian build dependencies come from debian/control).
 RELEASE_PACKAGES=(git xz-utils dpkg-dev debhelper lintian)
 

@@ -10,12 +10,14 @@
 # uninstall leaves nothing of the product, and C:\brv\params as it was.
 # Needs DISPLAY (an X server), and WIN_MSI_PACKAGES and xdotool installed.
 # Usage: installer.sh PACKAGE.msi FOLDER ICON
-#   FOLDER: the files the package was built from (brv.exe, COPYING.txt, LISEZMOI.txt)
+#   FOLDER: the files the package was built from (brv.exe, COPYING.txt, LISEZMOI.txt, the guides)
 #   ICON: its icon
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windows.sh"
 msi=$(realpath "$1") folder=$(realpath "$2") icon=$(realpath "$3")
+# What the package installs, all of it from FOLDER.
+shipped=(brv.exe COPYING.txt LISEZMOI.txt guide-enseignant.html guide-technicien.html)
 # A prefix of its own, never the caller's.
 unset WINEPREFIX
 version=$(project_version)
@@ -84,7 +86,7 @@ for row in "ProductName=Brivane 1" "ProductVersion=$version" "Manufacturer=The B
 done
 msiinfo suminfo "$msi" | grep -q '^Template: x64;' || fail "not a package for 64-bit Windows"
 # The installed programs show the sum of the files' sizes, as the File table gives them.
-for file in brv.exe COPYING.txt LISEZMOI.txt; do
+for file in "${shipped[@]}"; do
   size=$(table "$msi" File | awk -F'\t' -v f="$file" '$3 == f { print $4 }')
   [[ $size == "$(stat -c %s "$folder/$file")" ]] || fail "$file: size '$size' in the File table"
 done
@@ -106,8 +108,9 @@ product=$(property "$msi" ProductCode)
 [[ $(products) == "$product|||Brivane 1" ]] || fail "installed programs: $(products)"
 program_files=$WINEPREFIX/drive_c/Program\ Files/Brivane
 installed=$(cd "$program_files" && printf '%s ' *)
-[[ $installed == "COPYING.txt LISEZMOI.txt brv.exe " ]] || fail "in Program Files\\Brivane: $installed"
-for file in brv.exe COPYING.txt LISEZMOI.txt; do
+[[ $installed == "COPYING.txt LISEZMOI.txt brv.exe guide-enseignant.html guide-technicien.html " ]] ||
+  fail "in Program Files\\Brivane: $installed"
+for file in "${shipped[@]}"; do
   same_bytes "$folder/$file" "$program_files/$file" || fail "$file is not the package's"
 done
 key=$(uninstall_key "$product")

@@ -50,7 +50,7 @@ build_gtest() {
 }
 
 # build_msi VERSION FOLDER ICON OUTPUT: the Windows Installer package of version VERSION that
-# installs brv.exe, COPYING.txt and LISEZMOI.txt of FOLDER, with the icon ICON.
+# installs brv.exe, COPYING.txt, LISEZMOI.txt and the guides of FOLDER, with the icon ICON.
 build_msi() {
   local version=$1 folder=$2 icon output major minor build
   icon=$(realpath --relative-to="$folder" "$3")

@@ -2,12 +2,13 @@
 # SPDX-FileCopyrightText: 2026 The Brivane developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What "cmake --install" puts under /usr, which is what the Debian package holds: the program,
-# its menu entry, metainfo, icons and manual page, and nothing else; and the names that tie them
+# its menu entry, metainfo, icons and manual page, the guides when they are made (DOCDIR), and
+# nothing else; and the names that tie them
 # together (the menu entry's command, the metainfo's launchable and binary, the icon's name)
 # point at installed files.
-# Usage: check_install.sh CMAKE BUILD_DIR APP_ID BINDIR DATADIR MANDIR
+# Usage: check_install.sh CMAKE BUILD_DIR APP_ID BINDIR DATADIR MANDIR [DOCDIR]
 set -euo pipefail
-cmake=$1 build=$2 id=$3 bindir=$4 datadir=$5 mandir=$6
+cmake=$1 build=$2 id=$3 bindir=$4 datadir=$5 mandir=$6 docdir=${7:-}
 failed=0
 fail() {
   echo "FAIL: $*"
@@ -34,6 +35,7 @@ expected=(
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("$datadir/icons/hicolor/${size}x${size}/apps/$id.png")
 done
+[[ -z $docdir ]] || expected+=("$docdir/guide-enseignant.html" "$docdir/guide-technicien.html")
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 missing=$(comm -13 <(echo "$installed") <(echo "$wanted"))
 stray=$(comm -23 <(echo "$installed") <(echo "$wanted"))

@@ -4,7 +4,7 @@
 # One version everywhere a user or a distribution reads it: the project's (CMakeLists.txt) is
 # the one that counts; the Debian change log, the metainfo's newest release, the manual page,
 # the version information of brv.exe, the scripts' release names, the Windows read-me (its title
-# and its file names) and the README's examples must all say the same.
+# and its file names), the README's examples and the technician's guide must all say the same.
 # Usage: check_version.sh PROJECT_VERSION SOURCE_DIR BUILD_DIR APP_ID
 set -euo pipefail
 version=$1 src=$2 build=$3 id=$4
@@ -43,8 +43,8 @@ check "scripts' project_version" "$(bash -c "source '$src/scripts/lib.sh' && pro
 check "LISEZMOI.txt of the Windows zip" \
   "$(sed -n '1s/.* version \([^ ]*\) .*/\1/p' "$src/scripts/windows/LISEZMOI.txt")"
 
-# Every file name of a release that the README and the Windows read-me show.
-for file in README.md scripts/windows/LISEZMOI.txt; do
+# Every file name of a release that the README, the Windows read-me and the guides show.
+for file in README.md scripts/windows/LISEZMOI.txt docs/guide-technicien.md; do
   names=$(grep -oE 'brivane[_-][0-9][0-9.]*[0-9]' "$src/$file" | sort -u || true)
   [[ -n $names ]] || { echo "FAIL: $file names no release file"; failed=1; }
   while read -r name; do
