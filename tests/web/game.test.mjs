@@ -13,7 +13,7 @@ import {
   colours, engine, gameAreas, heard, latin1, openBrowser, openGame, pageTimePasses, pickFiles,
   pixelsAround, read, readDrawn, removeFolder, screen, serve, share, site, skipWithoutTouch,
   storedFile, temporaryFolder, touch, typeParameters, waitFor, waitForEmptyPlayArea,
-  waitForGameWindow, waitForWindow, waitForWord, windows,
+  waitForGameWindow, waitForHeard, waitForSoundOn, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -82,7 +82,7 @@ const hold = (page, win) => async (word) => {
 };
 
 function expectScore(shown, right, wrong, score) {
-  const line = shown.replace(/\bO\b/g, "0"); // tesseract reads some zeros as O
+  const line = shown.replace(/\bO0?\b/g, "0"); // tesseract reads some zeros as O or O0
   assert.match(line, new RegExp(`justes\\s*:\\s*${right}\\b.*fausses\\s*:\\s*${wrong}\\b.*` +
     `Score\\s*:\\s*${score}\\s*/\\s*20`), `score line: ${line}`);
 }
@@ -100,9 +100,11 @@ test("first visit, parameters kept across a closed browser, a game by mouse and 
     await waitForWindow(page, rulesTitle);
     assert.deepEqual((await windows(page)).map((w) => w.title).filter((t) => t), [rulesTitle]);
     await passRules(page);
-    // No parameters yet: the box that says so, then the game window.
+    // No parameters yet: the box that says so, heard (its beep comes from a timer, after the
+    // click), then the game window.
     const missing = await topBox(page, "Erreur");
     assert.match(missing.text, /param[èe]tres/i);
+    await waitForHeard(page, wrongNote);
     await page.keyboard.press("Enter");
     let game = await waitForGameWindow(page);
 
@@ -131,15 +133,24 @@ test("first visit, parameters kept across a closed browser, a game by mouse and 
       ({ page } = await openGame(browser, server.url));
     }
     await passRules(page);
+    // The sound is on from that first click, under the browser's own autoplay rule: a sound
+    // the game makes later, even outside a gesture, is heard.
+    await waitForSoundOn(page);
     game = await waitForGameWindow(page);
     assert.ok(!(await windows(page)).some((w) => w.title === "Erreur"));
 
-    // With the mouse: the left button on a target word is right, the right button wrong.
-    const mouse = await playGame(page, game, [click(page, "left"), click(page, "right")]);
+    // With the mouse: the left button on a target word is right, the right button wrong; the
+    // first answer is heard.
+    const mouse = await playGame(page, game, [async (word) => {
+      await click(page, "left")(word);
+      await waitForHeard(page, rightNote);
+    }, click(page, "right")]);
     expectScore(mouse, 1, 1, 0);
     const notes = (await heard(page)).map((n) => n.frequency);
     assert.deepEqual(notes.filter((f) => f === rightNote || f === wrongNote),
       [rightNote, wrongNote, rightNote], "right answer, wrong answer, end of game");
+    await waitForHeard(page, rightNote, 2);
+    await waitForHeard(page, wrongNote);
 
     // Play again, with a finger: a tap answers as the left button, a hold as the right one.
     if (skipWithoutTouch(t, "the game by touch"))
