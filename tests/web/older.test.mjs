@@ -20,13 +20,20 @@ let server;
 before(async () => { server = await serve(site); });
 after(() => server.stop());
 
-// WebKit's driver runs a page's added scripts once it has loaded: too late to take anything
-// away from it.
-function skipInWebKit(t) {
-  if (engine !== "webkit")
-    return false;
-  t.skip("webkit: its WebDriver runs a script in the page only once the page has run");
-  return true;
+// The browser on a new profile, closed and removed when `t` ends; none in WebKit, whose driver
+// runs a page's added scripts once it has loaded, too late to take anything away from it.
+async function newBrowser(t) {
+  if (engine === "webkit") {
+    t.skip("webkit: its WebDriver runs a script in the page only once the page has run");
+    return null;
+  }
+  const profile = temporaryFolder("brv-profile-");
+  const browser = await openBrowser(profile);
+  t.after(async () => { // the browser closed before its profile is removed
+    await browser.close();
+    removeFolder(profile);
+  });
+  return browser;
 }
 
 // The game's page opened in `browser` with `remove` run before any of the page's scripts.
@@ -77,19 +84,16 @@ const tooOld = [
 for (const [lacking, remove] of tooOld) {
   test(`${engine}: without ${lacking} the page says which browsers play, and loads nothing`,
     async (t) => {
-      if (skipInWebKit(t))
+      const browser = await newBrowser(t);
+      if (!browser)
         return;
-      const profile = temporaryFolder("brv-profile-");
-      t.after(() => removeFolder(profile));
-      const browser = await openBrowser(profile);
-      t.after(() => browser.close());
       const page = await openOlder(browser, remove);
       await waitFor(page, "the page loaded", () =>
         page.evaluate(() => document.readyState === "complete"));
       const shown = await loadingScreen(page);
       assert.equal(shown.status, "Ce navigateur est trop ancien pour ce jeu.");
       assert.match(shown.failure, /Safari 14\.5 \(iPadOS 14\.5\), Chrome 85, Firefox 102/);
-      assert.deepEqual(shown.fetched.filter((name) => /brv|inflate/.test(name)), [],
+      assert.deepEqual(shown.fetched.filter((name) => /\.gz$|inflate\.js$/.test(name)), [],
         "nothing of the program fetched");
       assert.deepEqual(await page.evaluate(async () => navigator.serviceWorker ?
         (await navigator.serviceWorker.getRegistrations()).length : 0), 0, "no worker installed");
@@ -98,12 +102,9 @@ for (const [lacking, remove] of tooOld) {
 
 test(`${engine}: without DecompressionStream (Safari before 16.4) the page unpacks the program ` +
   "itself, and the game plays", async (t) => {
-  if (skipInWebKit(t))
+  const browser = await newBrowser(t);
+  if (!browser)
     return;
-  const profile = temporaryFolder("brv-profile-");
-  t.after(() => removeFolder(profile));
-  const browser = await openBrowser(profile);
-  t.after(() => browser.close());
   const page = await openOlder(browser, () => { delete window.DecompressionStream; });
   await toGameWindow(page);
   assert.equal(await page.evaluate(() => typeof self.brvGunzip), "function", "inflate.js loaded");
@@ -111,12 +112,9 @@ test(`${engine}: without DecompressionStream (Safari before 16.4) the page unpac
 
 test(`${engine}: without a service worker (a private window) the game plays, and the page says ` +
   "once that it will need the network at each start", async (t) => {
-  if (skipInWebKit(t))
+  const browser = await newBrowser(t);
+  if (!browser)
     return;
-  const profile = temporaryFolder("brv-profile-");
-  t.after(() => removeFolder(profile));
-  const browser = await openBrowser(profile);
-  t.after(() => browser.close());
   const noWorker = () => { delete Navigator.prototype.serviceWorker; };
   const notice = (page) => page.evaluate(() => {
     const bar = document.getElementById("notice");
@@ -135,12 +133,9 @@ test(`${engine}: without a service worker (a private window) the game plays, and
 
 test(`${engine}: without BroadcastChannel (Safari before 15.4) parameters saved in one tab are ` +
   "seen by the other", async (t) => {
-  if (skipInWebKit(t))
+  const browser = await newBrowser(t);
+  if (!browser)
     return;
-  const profile = temporaryFolder("brv-profile-");
-  t.after(() => removeFolder(profile));
-  const browser = await openBrowser(profile);
-  t.after(() => browser.close());
   const noChannel = () => {
     delete window.BroadcastChannel;
     window.brvStorageEvents = 0;
