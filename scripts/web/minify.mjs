@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Brivane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// node minify.mjs NODE_MODULES FILE...: the site's page and scripts made small in place, as a
-// browser needs them (the sources keep their comments): each script minified by esbuild, the
-// page's HTML comments dropped but the licence's. node minify.mjs NODE_MODULES --inflate OUT:
-// the page's gzip unpacker (app/web/inflate.js) bundled with fflate into OUT.
+// node minify.mjs NODE_MODULES FILE...: the site's page, scripts and manifest made small in
+// place, as a browser needs them (the sources keep their comments and layout): each script and
+// style sheet minified by esbuild, the page's HTML comments dropped but the licence's, the
+// manifest's JSON without spaces. node minify.mjs NODE_MODULES --inflate OUT: the page's gzip
+// unpacker (app/web/inflate.js) bundled with fflate into OUT.
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
@@ -40,7 +41,11 @@ if (rest[0] === "--inflate") {
       writeFileSync(file, text
         .replace(/[ \t]*<!--(?:(?!SPDX)[\s\S])*?-->\n?/g, "")
         .replace(/(<script>)([\s\S]*?)(<\/script>)/g, (all, open, code, close) =>
-          open + minify(code).trimEnd() + close));
+          open + minify(code).trimEnd() + close)
+        .replace(/(<style>)([\s\S]*?)(<\/style>)/g, (all, open, code, close) => open +
+          esbuild.transformSync(code, { loader: "css", minify: true }).code.trimEnd() + close));
+    } else if (file.endsWith(".webmanifest")) {
+      writeFileSync(file, JSON.stringify(JSON.parse(text)));
     } else {
       writeFileSync(file, licence + minify(text));
     }
