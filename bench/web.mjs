@@ -2,13 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // node bench/web.mjs ROUNDS LABEL=FOLDER/PAGE...: for each page, what a first visit downloads
-// (the folder's files as a server that compresses nothing sends them, and as gzip -9 and
-// brotli -q 11 would), and the time from navigation to its first window in headless chromium,
-// served from 127.0.0.1 by Python's web server: on a first visit (a new profile) and on a later
-// one (the same profile, the browser started again), at full speed and with the CPU slowed 4×,
-// and on a first visit over a 10 Mbit/s link with 40 ms of latency. Rounds interleave the pages;
+// (the folder's files as a server that compresses nothing sends them, what such a server sent
+// on the wire to the page and its worker at a first visit, headers included, and the files as
+// gzip -9 and brotli -q 11 would send them), and the time from navigation to its first window
+// in headless chromium, served from 127.0.0.1 by Python's web server: on a first visit (a new
+// profile) and on a later one (the same profile, the browser started again), at full speed and
+// with the CPU slowed 4×, and on a first visit over a 10 Mbit/s link with 40 ms of latency. Rounds interleave the pages;
 // medians and minimums are printed side by side. Nothing is checked.
 import { readdirSync, readFileSync, statSync } from "node:fs";
+import net from "node:net";
 import path from "node:path";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
@@ -51,6 +53,28 @@ function bytes(folder) {
     }).length;
   }
   return { raw, gzip, brotli };
+}
+
+// A server behind a relay on 127.0.0.1 that counts what the server sends on the wire, headers
+// included, to the page and its worker.
+async function countedServer(folder) {
+  const server = await serve(folder);
+  const upstream = new URL(server.url);
+  let sent = 0;
+  const relay = net.createServer((client) => {
+    const origin = net.connect(Number(upstream.port), upstream.hostname);
+    origin.on("data", (chunk) => { sent += chunk.length; });
+    client.pipe(origin);
+    origin.pipe(client);
+    client.on("error", () => origin.destroy());
+    origin.on("error", () => client.destroy());
+  });
+  await new Promise((resolve) => relay.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${relay.address().port}/`,
+    sent: () => sent,
+    stop: () => { relay.close(); server.stop(); },
+  };
 }
 
 const link = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
@@ -113,8 +137,9 @@ async function settle(page) {
 const cases = ["first visit", "later visit", "first visit, CPU 4x", "later visit, CPU 4x",
   "first visit, 10 Mbit/s 40 ms"];
 
-const servers = await Promise.all(pages.map((p) => serve(p.folder)));
+const servers = await Promise.all(pages.map((p) => countedServer(p.folder)));
 const times = pages.map(() => Object.fromEntries(cases.map((name) => [name, []])));
+const wire = pages.map(() => []);
 try {
   for (let round = 0; round < rounds; round++) {
     for (const [i, p] of pages.entries()) {
@@ -124,7 +149,10 @@ try {
         const profile = temporaryFolder("brv-bench-");
         try {
           const suffix = cpu === 1 ? "" : ", CPU 4x";
+          const sent = servers[i].sent();
           t[`first visit${suffix}`].push(await visit(profile, url, { cpu, after: settle }));
+          if (cpu === 1)
+            wire[i].push(servers[i].sent() - sent);
           t[`later visit${suffix}`].push(await visit(profile, url, { cpu }));
         } finally {
           removeFolder(profile);
@@ -153,6 +181,7 @@ row("", pages.map((p) => p.label));
 const sizes = pages.map((p) => bytes(p.folder));
 console.log("download of a first visit (bytes)");
 row("  server compressing nothing", sizes.map((s) => s.raw));
+row("    on the wire, headers included", wire.map((w) => median(w)));
 row("  server sending gzip -9", sizes.map((s) => s.gzip));
 row("  server sending brotli -q 11", sizes.map((s) => s.brotli));
 console.log(`first window after navigation (ms, median / min of ${rounds})`);

@@ -14,18 +14,19 @@ namespace ui {
 namespace {
 
 // Plays the notes of `kind` (0 a refused key, 1 a right answer or the end, 2 a wrong answer).
-// The audio context is made at the first sound, which follows the player's click or tap: a
-// browser lets a page sound only after the user has acted on it.
+// The audio context is the page's (index.html), which starts it at the player's first touch,
+// click or key: a browser lets a page start its sound only inside the player's gesture (on an
+// iPad only there), and a sound of the program may come from a timer (a finger held on a
+// word). Where the page has made none yet, the first sound makes it, for the page too.
 // clang-format off
 EM_JS(void, brv_play_sound, (int kind), {
     var AudioContextType = globalThis.AudioContext || globalThis.webkitAudioContext;
     if (!AudioContextType)
         return;
-    var sounds = Module.brvSounds || (Module.brvSounds = {context: null, playing: []});
-    if (!sounds.context)
-        sounds.context = new AudioContextType();
-    var context = sounds.context;
-    if (context.state === 'suspended')
+    var sounds = Module.brvSounds || (Module.brvSounds = {playing: []});
+    var context = globalThis.brvAudioContext ||
+        (globalThis.brvAudioContext = new AudioContextType());
+    if (context.state !== 'running')
         context.resume();
     sounds.playing.forEach(function(note) { try { note.stop(); } catch (e) {} });
     sounds.playing = [];

@@ -11,8 +11,9 @@
 // - each file the program writes, creates, renames or removes is written back alone, as soon as
 //   the program's step is over; nothing else of the folder is touched, so a tab never removes a
 //   file that another one stored, nor puts back its own older copy of it;
-// - once a tab has written files back, the others are told on a BroadcastChannel and read
-//   those files again from the storage (the storage decides which of two writes came last);
+// - once a tab has written files back, the others are told (on a BroadcastChannel, or through
+//   the local storage's events) and read those files again from the storage (the storage
+//   decides which of two writes came last);
 // - a tab that comes back into view (woken up, brought forward) reads the whole folder again,
 //   for a message it may have missed while the browser kept it asleep.
 // So every reading of the parameters or of a list (each new game, each opening of the dialog)
@@ -220,7 +221,36 @@
     }
   }
 
-  var channel = typeof BroadcastChannel === "function" ? new BroadcastChannel(folder) : null;
+  // The other tabs of the game on this profile, told of the files written back: on a
+  // BroadcastChannel, or where the browser has none (Safari before 15.4) through a key of the
+  // site's local storage, whose every change the other tabs get as a `storage` event.
+  var heard = null; // what a message of another tab does, once the folder is read
+  var tellOthers = typeof BroadcastChannel === "function" ? (function () {
+    var channel = new BroadcastChannel(folder);
+    channel.onmessage = function (event) {
+      if (heard)
+        heard(event.data);
+    };
+    return function (message) { channel.postMessage(message); };
+  })() : (function () {
+    var key = "brv-written " + folder;
+    window.addEventListener("storage", function (event) {
+      if (event.key !== key || !event.newValue || !heard)
+        return;
+      try {
+        heard(JSON.parse(event.newValue));
+      } catch (error) {
+      }
+    });
+    return function (message) {
+      try {
+        // A new value each time (a same value would make no event).
+        message.sent = Date.now() + "/" + Math.random();
+        localStorage.setItem(key, JSON.stringify(message));
+      } catch (error) {
+      }
+    };
+  })();
   var flushing = Promise.resolve();
 
   // Writes back the files changed in memory, each one alone, then tells the other tabs.
@@ -240,8 +270,7 @@
         });
       });
     }).then(function () {
-      if (channel)
-        channel.postMessage({written: paths});
+      tellOthers({written: paths});
     }, function (error) {
       console.warn("brv: the data folder could not be saved: " + error);
     }).then(function () {
@@ -406,11 +435,10 @@
       console.warn("brv: the class's set-up could not be taken: " + error);
     }).then(function () {
       FS.chdir(classFolder);
-      if (channel)
-        channel.onmessage = function (event) {
-          if (event.data && Array.isArray(event.data.written))
-            refresh(event.data.written);
-        };
+      heard = function (message) {
+        if (message && Array.isArray(message.written))
+          refresh(message.written);
+      };
       document.addEventListener("visibilitychange", function () {
         if (document.visibilityState === "visible")
           refresh(null);

@@ -74,15 +74,45 @@
     });
   }
 
+  // Says once, on a bar above the game until the first touch, that this browser cannot keep the
+  // game for a start without a network (a private window, a managed profile, an older browser,
+  // a page served over plain HTTP from another computer).
+  function sayNoOffline() {
+    const said = "brv-said-no-offline";
+    try {
+      if (localStorage.getItem(said))
+        return;
+      localStorage.setItem(said, "1");
+    } catch (error) {
+      // no local storage either: said at each start
+    }
+    const notice = document.getElementById("notice");
+    if (!notice)
+      return;
+    notice.textContent = "Ce navigateur ne garde pas le jeu : il faudra le réseau à chaque " +
+        "démarrage.";
+    notice.hidden = false;
+    const hide = () => {
+      notice.hidden = true;
+      window.removeEventListener("pointerdown", hide, true);
+      window.removeEventListener("keydown", hide, true);
+    };
+    window.addEventListener("pointerdown", hide, true);
+    window.addEventListener("keydown", hide, true);
+  }
+
   async function prepare() {
     const workers = navigator.serviceWorker;
-    if (!workers)
+    if (!workers) {
+      sayNoOffline();
       return;
+    }
     let registration;
     try {
       registration = await workers.register("service-worker.js", { scope: "./" });
     } catch (error) {
       console.warn("brv: no service worker, the game needs the network at each start: " + error);
+      sayNoOffline();
       return;
     }
     if (!workers.controller) {
@@ -114,6 +144,10 @@
     await new Promise(() => {}); // the page goes
   }
 
+  if (window.brvMissing && window.brvMissing.length) {
+    window.brvReady = new Promise(() => {}); // the browser is too old: nothing is loaded
+    return;
+  }
   window.brvReady = prepare().catch((error) => {
     console.warn("brv: " + error);
   });

@@ -41,9 +41,14 @@ async function tell(message) {
 async function fetchRelease() {
   const cache = await caches.open(cacheName);
   let received = 0, told = 0;
+  // A page opened at the folder's address (as a teacher types it) is asked for at that address
+  // too: the browser has it, and the server only says it is unchanged.
+  const atFolder = (await self.clients.matchAll({ type: "window", includeUncontrolled: true }))
+    .some((client) => new URL(client.url).pathname === scope.pathname);
   const fetchFile = async (file) => {
     // From the server, or from the HTTP cache once the server has said it is unchanged.
-    const response = await fetch(new URL(file.name, scope), { cache: "no-cache" });
+    const url = file.name === "index.html" && atFolder ? scope : new URL(file.name, scope);
+    const response = await fetch(url, { cache: "no-cache" });
     if (!response.ok)
       throw new Error(`${file.name}: ${response.status}`);
     const reader = response.body.getReader();

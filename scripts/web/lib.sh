@@ -109,20 +109,32 @@ make_web_root() {
 # web_version ROOT PACKAGE: a package's version inside the root.
 web_version() { chroot "$1" dpkg-query -W -f='${Version}' "$2"; }
 
-# puppeteer-core, as the browser tests' lock file pins it, kept in the cache folder (it drives
-# Debian's own browsers and downloads none); prints its node_modules folder.
-web_node_modules() {
-  local tests=$ROOT/tests/web modules
-  ensure_packages "${WEB_TEST_PACKAGES[@]}"
+# npm_modules FOLDER: the packages that FOLDER's lock file pins, installed once into the cache
+# folder; prints their node_modules folder.
+npm_modules() {
+  local from=$1 modules
   command -v npm >/dev/null || ensure_packages npm
-  modules=$WEB_CACHE/node-$(cat "$tests/package.json" "$tests/package-lock.json" | digest)
+  modules=$WEB_CACHE/node-$(cat "$from/package.json" "$from/package-lock.json" | digest)
   if [[ ! -f $modules/.done ]]; then
     rm -rf "$modules"
     mkdir -p "$modules"
-    cp "$tests/package.json" "$tests/package-lock.json" "$modules/"
+    cp "$from/package.json" "$from/package-lock.json" "$modules/"
     (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts \
       >/dev/null)
     touch "$modules/.done"
   fi
   echo "$modules/node_modules"
+}
+
+# puppeteer-core, as the browser tests' lock file pins it (it drives Debian's own browsers and
+# downloads none); prints its node_modules folder.
+web_node_modules() {
+  ensure_packages "${WEB_TEST_PACKAGES[@]}"
+  npm_modules "$ROOT/tests/web"
+}
+
+# What the web build bundles and makes small (esbuild, fflate: app/web/package.json).
+web_build_modules() {
+  ensure_packages nodejs
+  npm_modules "$ROOT/app/web"
 }

@@ -3,17 +3,19 @@
 
 // The game in a browser tab, as a teacher and a pupil use it: the first visit's windows, the
 // parameters kept by the browser from one visit to the next, a game played with the mouse and
-// one with a finger, and a word list chosen through the browser's file picker.
+// one with a finger, each heard under the browser's own autoplay rule, a word list chosen
+// through the browser's file picker, and what a screen reader reads.
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  colours, engine, gameAreas, heard, latin1, openBrowser, openGame, pageTimePasses, pickFiles,
+  audioRuns, colours, engine, gameAreas, heard, latin1, openBrowser, openGame, pageTimePasses,
+  pickFiles,
   pixelsAround, read, readDrawn, removeFolder, screen, serve, share, site, skipWithoutTouch,
   storedFile, temporaryFolder, touch, typeParameters, waitFor, waitForEmptyPlayArea,
-  waitForGameWindow, waitForWindow, waitForWord, windows,
+  waitForGameWindow, waitForHeard, waitForSoundOn, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -82,7 +84,7 @@ const hold = (page, win) => async (word) => {
 };
 
 function expectScore(shown, right, wrong, score) {
-  const line = shown.replace(/\bO\b/g, "0"); // tesseract reads some zeros as O
+  const line = shown.replace(/\bO0?\b/g, "0"); // tesseract reads some zeros as O or O0
   assert.match(line, new RegExp(`justes\\s*:\\s*${right}\\b.*fausses\\s*:\\s*${wrong}\\b.*` +
     `Score\\s*:\\s*${score}\\s*/\\s*20`), `score line: ${line}`);
 }
@@ -99,10 +101,14 @@ test("first visit, parameters kept across a closed browser, a game by mouse and 
     // The rules come first, alone: no box before them.
     await waitForWindow(page, rulesTitle);
     assert.deepEqual((await windows(page)).map((w) => w.title).filter((t) => t), [rulesTitle]);
+    if (!audioRuns)
+      t.diagnostic(`${engine}: no audio output here, the sounds are checked made, not played`);
     await passRules(page);
-    // No parameters yet: the box that says so, then the game window.
+    // No parameters yet: the box that says so, heard (its beep comes from a timer, after the
+    // click), then the game window.
     const missing = await topBox(page, "Erreur");
     assert.match(missing.text, /param[èe]tres/i);
+    await waitForHeard(page, wrongNote);
     await page.keyboard.press("Enter");
     let game = await waitForGameWindow(page);
 
@@ -131,15 +137,24 @@ test("first visit, parameters kept across a closed browser, a game by mouse and 
       ({ page } = await openGame(browser, server.url));
     }
     await passRules(page);
+    // The sound is on from that first click, under the browser's own autoplay rule: a sound
+    // the game makes later, even outside a gesture, is heard.
+    await waitForSoundOn(page);
     game = await waitForGameWindow(page);
     assert.ok(!(await windows(page)).some((w) => w.title === "Erreur"));
 
-    // With the mouse: the left button on a target word is right, the right button wrong.
-    const mouse = await playGame(page, game, [click(page, "left"), click(page, "right")]);
+    // With the mouse: the left button on a target word is right, the right button wrong; the
+    // first answer is heard.
+    const mouse = await playGame(page, game, [async (word) => {
+      await click(page, "left")(word);
+      await waitForHeard(page, rightNote);
+    }, click(page, "right")]);
     expectScore(mouse, 1, 1, 0);
     const notes = (await heard(page)).map((n) => n.frequency);
     assert.deepEqual(notes.filter((f) => f === rightNote || f === wrongNote),
       [rightNote, wrongNote, rightNote], "right answer, wrong answer, end of game");
+    await waitForHeard(page, rightNote, 2);
+    await waitForHeard(page, wrongNote);
 
     // Play again, with a finger: a tap answers as the left button, a hold as the right one.
     if (skipWithoutTouch(t, "the game by touch"))
@@ -188,3 +203,52 @@ test("a word list chosen through the browser's file picker is used by the next g
     assert.match(read(shot, { x: play.x + 4, y: word.y - 30, width: play.width - 8, height: 60 },
       { line: true }), /hippopotame/);
   });
+
+test("a screen reader's first words are French, and nothing of them is seen", async (t) => {
+  const profile = temporaryFolder("brv-profile-");
+  const browser = await openBrowser(profile);
+  t.after(async () => { // the browser closed before its profile is removed
+    await browser.close();
+    removeFolder(profile);
+  });
+  const { page } = await openGame(browser, server.url);
+  await waitForWindow(page, rulesTitle);
+  // What the page holds for a screen reader: Qt's button that turns it on (one a window), the
+  // windows' icons and the field that takes the keyboard's text.
+  const forReaders = () => page.evaluate(() => {
+    const all = (selector) => {
+      const found = [];
+      const visit = (root) => {
+        root.querySelectorAll(selector).forEach((e) => found.push(e));
+        root.querySelectorAll("*").forEach((e) => e.shadowRoot && visit(e.shadowRoot));
+      };
+      visit(document);
+      return found;
+    };
+    // Seen: neither clipped away (as Qt hides its button) nor transparent nor empty.
+    const seen = (e) => {
+      const r = e.getBoundingClientRect(), style = getComputedStyle(e);
+      return r.width > 1 && r.height > 1 && style.opacity !== "0" &&
+        style.visibility !== "hidden" && !style.clipPath.startsWith("inset(50%");
+    };
+    return {
+      buttons: all("button.hidden-visually-read-by-screen-reader").map((b) =>
+        ({ text: b.textContent, seen: seen(b) })),
+      icons: all(".title-bar img").filter((i) => getComputedStyle(i).display !== "none")
+        .map((i) => i.getAttribute("alt")),
+      inputs: all("input[data-qinputcontext]").map((i) =>
+        ({ label: i.getAttribute("aria-label"), seen: seen(i) })),
+    };
+  });
+  const shown = await waitFor(page, "what a screen reader reads", async () => {
+    const now = await forReaders();
+    return now.buttons.length && now.icons.length ? now : null;
+  });
+  assert.deepEqual(new Set(shown.buttons.map((b) => `${b.text} (${b.seen ? "seen" : "unseen"})`)),
+    new Set(["Activer le lecteur d'écran (unseen)"]));
+  assert.deepEqual(new Set(shown.icons), new Set(["Icône du jeu"]));
+  for (const input of shown.inputs)
+    assert.deepEqual(input, { label: "Texte tapé dans le jeu", seen: false });
+  t.diagnostic(`${shown.buttons.length} buttons, ${shown.icons.length} icons, ` +
+    `${shown.inputs.length} text fields`);
+});

@@ -68,9 +68,8 @@ export async function openBrowser(profile, options = {}) {
       headless: true,
       userDataDir: profile,
       defaultViewport: { width: viewport.width, height: viewport.height },
+      // Its own autoplay rule, as a class's browser has it: no sound before a gesture.
       extraPrefsFirefox: {
-        "media.autoplay.default": 0,
-        "media.autoplay.blocking_policy": 0,
         "browser.shell.checkDefaultBrowser": false,
         "datareporting.policy.dataSubmissionEnabled": false,
       },
@@ -87,18 +86,21 @@ export async function openBrowser(profile, options = {}) {
     defaultViewport: viewport,
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--autoplay-policy=no-user-gesture-required", ...(options.args || [])],
+      ...(options.args || [])], // its own autoplay rule: no sound before a gesture
+
   });
 }
 
 // The sounds the page plays, as Web Audio makes them: each note started, with its frequency,
-// and each note stopped before its end.
+// its start on its audio context's clock, and whether it was stopped before its end.
 function listenToSounds() {
   window.brvHeard = [];
   const start = AudioScheduledSourceNode.prototype.start;
   const stop = AudioScheduledSourceNode.prototype.stop;
   AudioScheduledSourceNode.prototype.start = function (when, ...rest) {
-    const note = { frequency: this.frequency ? this.frequency.value : 0, cut: false };
+    const note = { frequency: this.frequency ? this.frequency.value : 0, cut: false,
+      at: when || 0 };
+    Object.defineProperty(note, "context", { value: this.context });
     this.brvNote = note;
     if (!this.brvStopAt) {
       window.brvHeard.push(note);
@@ -398,9 +400,37 @@ export async function pickFiles(page, point, files) {
   }
 }
 
-// What the page has played since it was opened.
+// What the page has played since it was opened: each note, and whether its audio context runs
+// now (`running`: the browser let it sound) and its clock has reached the note's start.
 export async function heard(page) {
-  return page.evaluate(() => window.brvHeard.map((n) => ({ ...n })));
+  return page.evaluate(() => window.brvHeard.map((n) => ({ ...n,
+    running: n.context.state === "running", reached: n.context.currentTime >= n.at })));
+}
+
+// Whether the engine's audio contexts can run here: headless firefox-esr has no audio output on
+// this machine, its contexts stay suspended whatever its autoplay rule (media.autoplay.default
+// 0 tried): there a sound is checked made, not played.
+export const audioRuns = engine !== "firefox";
+
+// Waits until the page's notes of frequency `frequency` are `count` and the browser plays them:
+// their audio context running, its clock past their start. A wait in vain says what was heard.
+export async function waitForHeard(page, frequency, count = 1) {
+  await waitFor(page, `${count} notes of ${frequency} Hz played`, async () => {
+    const notes = (await heard(page)).filter((n) => n.frequency === frequency);
+    assert.ok(notes.length >= count && notes.every((n) => !audioRuns || (n.running && n.reached)),
+      `notes of ${frequency} Hz: ${JSON.stringify(notes)}`);
+    return true;
+  });
+}
+
+// Waits until the page's audio runs, as the player's first touch, click or key starts it (made,
+// where it cannot run); a wait in vain says in what state it is.
+export async function waitForSoundOn(page) {
+  await waitFor(page, "the page's sound on", async () => {
+    const state = await page.evaluate(() => window.brvAudioContext?.state ?? "none");
+    assert.ok(audioRuns ? state === "running" : state !== "none", `the page's audio: ${state}`);
+    return true;
+  });
 }
 
 // The bytes of a file of the data folder as the browser's persistent storage holds them (null
@@ -500,6 +530,27 @@ export function onScreen(rect, view) {
 // The page's point under a screenshot's pixel.
 export function onPage(point, view) {
   return { x: view.x + point.x / view.zoom, y: view.y + point.y / view.zoom };
+}
+
+// How many of the canvas's own pixels each of the screen's pixels shows, for the least sharp
+// window on the page: the canvas's width and height against its size on the screen (CSS pixels
+// times the device's pixel ratio times the page's zoom). Below 1 the browser upscales the
+// window: its letters blur.
+export async function sharpness(page) {
+  return page.evaluate(() => {
+    const canvases = [];
+    const visit = (root) => {
+      root.querySelectorAll(".qt-window canvas").forEach((c) => canvases.push(c));
+      root.querySelectorAll("*").forEach((e) => e.shadowRoot && visit(e.shadowRoot));
+    };
+    visit(document);
+    const screenPixels = window.devicePixelRatio * (window.visualViewport?.scale ?? 1);
+    const ratios = canvases.filter((c) => c.getBoundingClientRect().width > 0).map((c) => {
+      const r = c.getBoundingClientRect();
+      return Math.min(c.width / (r.width * screenPixels), c.height / (r.height * screenPixels));
+    });
+    return ratios.length ? Math.min(...ratios) : null;
+  });
 }
 
 // The windows on the page with their whole frames (title bar and border), the topmost last.

@@ -2,15 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The game on a class's tablets and phones, in chromium's device emulation: every window whole
-// on the screen of each device, in either orientation, at the largest zoom that shows it; a game
-// turned mid-play keeps its target words and its unanswered words in view and answerable by a
-// tap; the parameters dialog typed into with a tablet's keyboards and tapped with a finger.
+// on the screen of each device, in either orientation, at the largest zoom that shows it, drawn
+// at the screen's resolution on a tablet; a game turned mid-play keeps its target words and its
+// unanswered words in view, sharp and answerable by a tap; the parameters dialog typed into
+// with a tablet's keyboards and tapped with a finger.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
   colours, devices, focusedInput, gameAreas, inkParts, inView, latin1, onPage, onScreen,
-  openBrowser, openGameOn, pixelsAround, read, removeFolder, screen, serve, site, storedFile,
+  openBrowser, openGameOn, pixelsAround, read, removeFolder, screen, serve, sharpness, site,
+  storedFile,
   tapAt, temporaryFolder, turnTo, typeOnScreenKeyboard, waitFor, waitForGameOn, waitForWindow,
   wholeInView, windowFrames,
 } from "./support.mjs";
@@ -61,6 +63,17 @@ async function assertLargest(page, dev, game, where) {
   assert.ok(Math.abs(filled - 1) < 0.01, `${where}: the game fills ${filled} of the screen`);
 }
 
+// The windows drawn at the screen's own resolution (at least 98 of a hundred of its pixels, as
+// a page's zoom rounds): on a tablet, whatever the zoom its orientation sets, letters as sharp
+// as the screen makes them.
+const tablets = [devices.iPadPortrait, devices.iPadLandscape, devices.androidPortrait,
+  devices.androidLandscape];
+async function assertSharp(t, page, where) {
+  const ratio = await sharpness(page);
+  t.diagnostic(`${where}: ${ratio?.toFixed(3)} of the canvas's pixels for a screen's pixel`);
+  assert.ok(ratio >= 0.98, `${where}: the windows drawn at ${ratio} of the screen's pixels`);
+}
+
 // The rules window of a start, closed by a tap on its OK button.
 async function passRules(page, where) {
   const rules = await waitForFrame(page, rulesTitle);
@@ -93,6 +106,8 @@ test("every window whole on the screen of each device, at the largest zoom that 
       const game = await waitForGameOn(page);
       assert.ok(wholeInView(game, await inView(page)), `${dev.name}: the game window`);
       await assertLargest(page, dev, game, dev.name);
+      if (tablets.includes(dev))
+        await assertSharp(t, page, dev.name);
 
       // "Paramètres": the dialog, its buttons and its close box on the screen; then Annuler
       // and the box that asks whether to go on, answered "Retenter".
@@ -231,6 +246,7 @@ test("a game begun on a tablet in portrait, turned to landscape and back, keeps 
     });
     game = await waitForGameOn(page);
     assert.ok(wholeInView(game, await inView(page)), `${to.name}: the game window`);
+    await assertSharp(t, page, `turned to ${to.name}`);
     const turned = await targetLines(page, game);
     assert.equal(turned.length, 3, `${to.name}: three target words`);
     turned.forEach((line, i) => assert.ok(Math.abs(line.top - targets[i].top) <= slack,
@@ -241,7 +257,7 @@ test("a game begun on a tablet in portrait, turned to landscape and back, keeps 
     answered += taps;
   }
   const line = read((await screen(page)), onScreen(gameAreas(game).score, await inView(page)),
-    { line: true }).replace(/\bO\b/g, "0");
+    { line: true }).replace(/\bO0?\b/g, "0");
   assert.match(line, new RegExp(`justes\\s*:\\s*${answered}\\b.*fausses\\s*:\\s*0\\b`),
     `score line: ${line}`);
 });
