@@ -11,9 +11,9 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-
   fonts-liberation2)
 # The fuzz targets of the game's core: clang and its libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# And to test it, the menu entry, the metainfo and the Debian source package.
+# And to test it, the menu entry, the metainfo, the Debian source package and the licences.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool libx11-dev desktop-file-utils appstream dpkg-dev git
-  xz-utils lintian "${FUZZ_PACKAGES[@]}")
+  xz-utils lintian reuse python3-debian "${FUZZ_PACKAGES[@]}")
 # To make a release (the Debian build dependencies come from debian/control).
 RELEASE_PACKAGES=(git xz-utils dpkg-dev debhelper lintian)
 
