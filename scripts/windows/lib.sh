@@ -52,7 +52,7 @@ build_gtest() {
 
 # build_msi VERSION FOLDER ICON OUTPUT: the Windows Installer package of version VERSION that
 # installs brv.exe, COPYING.txt and LISEZMOI.txt of FOLDER, with the icon ICON. The same files
-# give the same bytes: the files dated source_date_epoch (in UTC, as the cabinet holds local
+# give the same bytes: the files of FOLDER dated source_date_epoch (in UTC, as the cabinet holds local
 # times), the product code and the package code derived from what the package holds (each
 # different build is a new product, as Windows Installer's major upgrades want), the summary
 # dated source_date_epoch too.
@@ -64,9 +64,11 @@ build_msi() {
   # Windows Installer tells versions apart by their first three numbers only: the package
   # replaces any of the same three (the fourth ignored), and refuses to replace a higher one.
   IFS=. read -r major minor build _ <<<"$version"
-  touch -d "@$epoch" "$folder"/{brv.exe,COPYING.txt,LISEZMOI.txt}
+  find "$folder" -type f -exec touch -d "@$epoch" {} +
+  local files
+  mapfile -t files < <(cd "$folder" && find . -type f -printf '%P\n' | LC_ALL=C sort)
   product_code=$(cd "$folder" && /usr/bin/python3 "$WIN_DIR/msi-codes.py" product "$version" \
-    brv.exe COPYING.txt LISEZMOI.txt "$icon" "$WIN_DIR/brivane.wxs")
+    "${files[@]}" "$icon" "$WIN_DIR/brivane.wxs")
   # (wixl finds the files by names relative to its working folder.)
   (cd "$folder" && TZ=UTC wixl --arch x64 --output "$output" -D Version="$version" \
     -D NextVersion="$major.$minor.$((build + 1))" -D Icon="$icon" \
