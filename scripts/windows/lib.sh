@@ -52,10 +52,10 @@ build_gtest() {
 
 # build_msi VERSION FOLDER ICON OUTPUT: the Windows Installer package of version VERSION that
 # installs brv.exe, COPYING.txt and LISEZMOI.txt of FOLDER, with the icon ICON. The same files
-# give the same bytes: the files of FOLDER dated source_date_epoch (in UTC, as the cabinet holds local
-# times), the product code and the package code derived from what the package holds (each
-# different build is a new product, as Windows Installer's major upgrades want), the summary
-# dated source_date_epoch too.
+# give the same bytes: every file of FOLDER dated source_date_epoch (in UTC, as the cabinet
+# holds local times), the product code and the package code derived from what the package
+# holds (each different build is a new product, as Windows Installer's major upgrades want),
+# the summary dated source_date_epoch too.
 build_msi() {
   local version=$1 folder=$2 icon output major minor build epoch product_code
   icon=$(realpath --relative-to="$folder" "$3")
