@@ -13,15 +13,43 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The guides in French, made into web pages.
 GUIDE_PACKAGES=(cmake pandoc)
-# And to test it, the menu entry, the metainfo and the Debian source package.
+# And to test it, the menu entry, the metainfo, the Debian source package and the licences.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool libx11-dev desktop-file-utils appstream dpkg-dev git
-  xz-utils lintian python3 "${FUZZ_PACKAGES[@]}" "${GUIDE_PACKAGES[@]}")
+  xz-utils lintian reuse python3 python3-debian "${FUZZ_PACKAGES[@]}" "${GUIDE_PACKAGES[@]}")
 # To make a release (the Debian build dependencies come from debian/control).
 RELEASE_PACKAGES=(git xz-utils dpkg-dev debhelper lintian)
 
 # The program's version, as the project() line of CMakeLists.txt gives it.
 project_version() {
   sed -n 's/^project(brivane VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt"
+}
+
+# The one time that the built files carry (SOURCE_DATE_EPOCH, as Debian's tools and CMake read
+# it): the caller's, else the time of the clone's commit, else, in a tree without git (an
+# unpacked source tarball), that of the Debian change log's newest entry.
+source_date_epoch() {
+  if [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
+    echo "$SOURCE_DATE_EPOCH"
+  elif git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+    git -C "$ROOT" log -1 --format=%ct
+  else
+    dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Timestamp
+  fi
+}
+
+# reproducible_zip ZIP DIR [zip options...]: ZIP made anew of every file under DIR, the same
+# bytes from the same files whenever, wherever and by whomever it is made: in the order of
+# their names (no folder entries), each dated source_date_epoch (in UTC: a zip holds local
+# times), read and write for its owner, read for all, executable as it was, no owner and no
+# extra times (-X).
+reproducible_zip() {
+  local zip=$1 dir=$2 epoch
+  epoch=$(source_date_epoch)
+  rm -f "$zip"
+  chmod -R u=rwX,go=rX "$dir"
+  find "$dir" -exec touch -h -d "@$epoch" {} +
+  (cd "$dir" && find . -type f -printf '%P\n' | LC_ALL=C sort |
+    env -u ZIPOPT TZ=UTC zip -q -X -D "${@:3}" "$zip" -@)
 }
 
 # Installs those of the named packages that are missing: as root, or through sudo where there

@@ -233,3 +233,17 @@ archive_add() {
   done
   reprepro --basedir "$archive" export
 }
+
+# archive_date ARCHIVE KEYID: each suite's Release file dated at SOURCE_DATE_EPOCH instead of
+# the time reprepro wrote it, then signed again by KEYID (InRelease, Release.gpg): the same
+# release gives the same archive, but for its signatures.
+archive_date() {
+  local archive=$1 key=$2 suite dir
+  for suite in $(suite_names); do
+    dir=$archive/dists/$suite
+    sed -i "s/^Date: .*/Date: $(LC_ALL=C date -u -d "@$SOURCE_DATE_EPOCH" "+%a, %d %b %Y %H:%M:%S UTC")/" "$dir/Release"
+    gpg --batch --yes --local-user "$key" --clearsign -o "$dir/InRelease" "$dir/Release"
+    gpg --batch --yes --local-user "$key" --detach-sign --armor -o "$dir/Release.gpg" \
+      "$dir/Release"
+  done
+}

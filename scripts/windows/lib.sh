@@ -18,7 +18,8 @@ WIN_CORE_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine6
 WIN_FULL_PACKAGES=(dpkg-dev perl qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   fonts-comic-neue fonts-liberation2 icoutils zip xvfb xauth xdotool imagemagick)
 # And to make the Windows Installer package and test it (lnkinfo reads its shortcut back).
-WIN_MSI_PACKAGES=(wixl msitools liblnk-utils x11-utils)
+# (gir1.2-libmsi-1.0: msi-codes.py writes the package's summary.)
+WIN_MSI_PACKAGES=(wixl msitools gir1.2-libmsi-1.0 python3-gi liblnk-utils x11-utils)
 
 # Built things that outlive the clone, keyed so that a change of inputs builds anew.
 WIN_CACHE=${BRV_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brivane-windows}
@@ -51,16 +52,28 @@ build_gtest() {
 
 # build_msi VERSION FOLDER ICON OUTPUT: the Windows Installer package of version VERSION that
 # installs brv.exe, COPYING.txt, LISEZMOI.txt and the guides of FOLDER, with the icon ICON.
+# The same files give the same bytes: every file of FOLDER dated source_date_epoch (in UTC, as
+# the cabinet holds local times), the product code and the package code derived from what the
+# package holds (each different build is a new product, as Windows Installer's major upgrades
+# want), the summary dated source_date_epoch too.
 build_msi() {
-  local version=$1 folder=$2 icon output major minor build
+  local version=$1 folder=$2 icon output major minor build epoch product_code
   icon=$(realpath --relative-to="$folder" "$3")
   output=$(realpath "$4")
+  epoch=$(source_date_epoch)
   # Windows Installer tells versions apart by their first three numbers only: the package
   # replaces any of the same three (the fourth ignored), and refuses to replace a higher one.
   IFS=. read -r major minor build _ <<<"$version"
+  find "$folder" -type f -exec touch -d "@$epoch" {} +
+  local files
+  mapfile -t files < <(cd "$folder" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+  product_code=$(cd "$folder" && /usr/bin/python3 "$WIN_DIR/msi-codes.py" product "$version" \
+    "${files[@]}" "$icon" "$WIN_DIR/brivane.wxs")
   # (wixl finds the files by names relative to its working folder.)
-  (cd "$folder" && wixl --arch x64 --output "$output" -D Version="$version" \
-    -D NextVersion="$major.$minor.$((build + 1))" -D Icon="$icon" "$WIN_DIR/brivane.wxs")
+  (cd "$folder" && TZ=UTC wixl --arch x64 --output "$output" -D Version="$version" \
+    -D NextVersion="$major.$minor.$((build + 1))" -D Icon="$icon" \
+    -D ProductCode="$product_code" "$WIN_DIR/brivane.wxs")
+  /usr/bin/python3 "$WIN_DIR/msi-codes.py" summary "$output" "$epoch"
 }
 
 # A throwaway wine prefix for this run, with a wineserver that holds no pipe open.
