@@ -16,7 +16,9 @@ const esbuild = createRequire(path.join(modules, "/"))("esbuild");
 // What the page's feature check lets through (esbuild only lowers, never raises, a script's
 // syntax)...
 const target = "es2020";
+// REUSE-IgnoreStart (the header put back at the top of each minified script)
 const licence = "// SPDX-License-Identifier: GPL-3.0-or-later\n";
+// REUSE-IgnoreEnd
 
 // ...but a script written for any browser (the check itself) stays readable by any browser.
 const minify = (code) => {
