@@ -127,19 +127,31 @@ function newRelease(folder, { mark, program = false }) {
     [folder, "test", path.join(root, "app/web/service-worker.js")], { stdio: "ignore" });
 }
 
-// The release a page runs (its mark) and the releases its browser keeps.
+// In the page: resolves once the service worker `worker` is in one of `states`, whether it
+// reached it before or after the call.
+function stateReached(worker, states) {
+  return new Promise((resolve) => {
+    const check = () => states.includes(worker.state) && resolve(worker.state);
+    worker.addEventListener("statechange", check);
+    check();
+  });
+}
+
+// The release a page runs (its mark) and the releases its browser keeps, once the worker that
+// serves the page is activated and one release is kept: the worker removes the older ones as
+// it is activated, or at the start after (a browser closed meanwhile may cut that short).
 function releases(page) {
-  return page.evaluate(async () => {
-    // Once the worker that serves the page is activated: a newer one takes the page while it
-    // activates, and removes the older release's cache before it is activated.
-    const worker = (await navigator.serviceWorker.ready).active;
-    if (worker.state !== "activated")
-      await new Promise((resolve) => worker.addEventListener("statechange", () =>
-        worker.state === "activated" && resolve()));
-    return {
-      mark: document.documentElement.dataset.release || "",
-      kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
-    };
+  return waitFor(page, "one release kept", async () => {
+    const now = await page.evaluate(async (reached) => {
+      const worker = (await navigator.serviceWorker.ready).active;
+      await eval(`(${reached})`)(worker, ["activated"]);
+      return {
+        mark: document.documentElement.dataset.release || "",
+        kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
+      };
+    }, stateReached.toString());
+    assert.equal(now.kept.length, 1, `the releases kept: ${now.kept.join(", ")}`);
+    return now;
   });
 }
 
@@ -230,20 +242,21 @@ function skipWithoutProfile(t) {
     };
     // The browser's worker, once it has looked at the server's: "waiting" when it holds a newer
     // release in full, "none" when it holds none.
-    const newerRelease = (page) => page.evaluate(async () => {
+    const newerRelease = (page) => page.evaluate(async (reached) => {
       const registration = await navigator.serviceWorker.ready;
       await registration.update().catch(() => {});
-      const worker = registration.installing;
-      if (worker)
-        await new Promise((resolve) => worker.addEventListener("statechange", () =>
-          ["installed", "redundant"].includes(worker.state) && resolve()));
-      return registration.waiting ? "waiting" : "none";
-    });
+      // Each download that the page's own start and this update began, to its end.
+      let installed = false;
+      for (let worker = registration.installing, seen; worker && worker !== seen;
+        seen = worker, worker = registration.installing)
+        installed = await eval(`(${reached})`)(worker, ["installed", "activating", "activated",
+          "redundant"]) !== "redundant";
+      return registration.waiting || installed ? "waiting" : "none";
+    }, stateReached.toString());
 
     let page = await start();
     const first = await releases(page);
     assert.equal(first.mark, "1");
-    assert.equal(first.kept.length, 1);
 
     // Release 2 on the server: downloaded while release 1 plays, taken at the next start.
     newRelease(served, { mark: "2" });
@@ -251,9 +264,8 @@ function skipWithoutProfile(t) {
     assert.equal((await releases(page)).mark, "1");
     assert.equal(await newerRelease(page), "waiting");
     page = await start();
-    const second = await releases(page);
+    const second = await releases(page); // the old release removed
     assert.equal(second.mark, "2");
-    assert.equal(second.kept.length, 1, "the old release removed");
     assert.notEqual(second.kept[0], first.kept[0]);
 
     // Release 3 half copied: its list names a program that the server does not have yet.
