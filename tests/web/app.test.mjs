@@ -14,7 +14,7 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import {
-  engine, gameAreas, latin1, openBrowser, openGame, pickFiles, read, readDrawn, removeFolder,
+  deferrer, engine, gameAreas, latin1, openBrowser, openGame, pickFiles, read, readDrawn, removeFolder,
   screen, serve, site, storedFile, temporaryFolder, typeParameters, waitFor, waitForGameWindow,
   waitForWindow, waitForWord, windows,
 } from "./support.mjs";
@@ -22,20 +22,6 @@ import {
 const rulesTitle = "Brivane n°1 - Règles";
 const parametersTitle = "Brivane n°1 - Paramètres";
 const defaults = "1000\r\n150\r\n3\r\n50\r\nListe par d\xe9faut\r\n";
-
-// What a test gives `defer` is done when it ends, the last given first (a browser is closed
-// before its profile is removed).
-function deferrer(t) {
-  const steps = [];
-  t.after(async () => {
-    const failed = [];
-    for (const step of steps.reverse())
-      await Promise.resolve().then(step).catch((error) => failed.push(error));
-    if (failed.length)
-      throw failed[0];
-  });
-  return (step) => steps.push(step);
-}
 
 // Windows-1252, as teachers' files are.
 const cp1252 = (text) => Buffer.from(text, "latin1");
@@ -112,16 +98,24 @@ function schoolFolder() {
   };
 }
 
-// A new release in the served folder `folder`: its page marked `mark`, or its program changed
-// (`program`), then the list of its files made again, as a release's build makes it.
-function newRelease(folder, { mark, program = false }) {
+// A new release in the served folder `folder`: its page marked `mark`, its program changed
+// (`program`: "longer" by a byte, or "changed": one byte of its gzip header's time, a program
+// of the same size that still plays), then the list of its files made again, as a release's
+// build makes it.
+function newRelease(folder, { mark, program }) {
   if (mark) {
     const page = path.join(folder, "index.html");
     writeFileSync(page, readFileSync(page, "utf8").replace(/<html lang="fr"[^>]*>/,
       `<html lang="fr" data-release="${mark}">`));
   }
-  if (program)
-    appendFileSync(path.join(folder, "brv.wasm.gz"), Buffer.from([0]));
+  const packed = path.join(folder, "brv.wasm.gz");
+  if (program === "longer")
+    appendFileSync(packed, Buffer.from([0]));
+  if (program === "changed") {
+    const bytes = readFileSync(packed);
+    bytes[4] ^= 1;
+    writeFileSync(packed, bytes);
+  }
   const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
   execFileSync(path.join(root, "scripts/web/service-worker"),
     [folder, "test", path.join(root, "app/web/service-worker.js")], { stdio: "ignore" });
@@ -138,18 +132,23 @@ function stateReached(worker, states) {
 }
 
 // The release a page runs (its mark) and the releases its browser keeps, once the worker that
-// serves the page is activated and one release is kept: the worker removes the older ones as
-// it is activated, or at the start after (a browser closed meanwhile may cut that short).
+// serves the page is activated.
 function releases(page) {
+  return page.evaluate(async (reached) => {
+    const worker = (await navigator.serviceWorker.ready).active;
+    await eval(`(${reached})`)(worker, ["activated"]);
+    return {
+      mark: document.documentElement.dataset.release || "",
+      kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
+    };
+  }, stateReached.toString());
+}
+
+// The same, once the browser keeps that release alone: the worker removes the older ones as it
+// is activated, or at the start after (a browser closed meanwhile may cut that short).
+function releaseAlone(page) {
   return waitFor(page, "one release kept", async () => {
-    const now = await page.evaluate(async (reached) => {
-      const worker = (await navigator.serviceWorker.ready).active;
-      await eval(`(${reached})`)(worker, ["activated"]);
-      return {
-        mark: document.documentElement.dataset.release || "",
-        kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
-      };
-    }, stateReached.toString());
+    const now = await releases(page);
     assert.equal(now.kept.length, 1, `the releases kept: ${now.kept.join(", ")}`);
     return now;
   });
@@ -255,7 +254,7 @@ function skipWithoutProfile(t) {
     }, stateReached.toString());
 
     let page = await start();
-    const first = await releases(page);
+    const first = await releaseAlone(page);
     assert.equal(first.mark, "1");
 
     // Release 2 on the server: downloaded while release 1 plays, taken at the next start.
@@ -264,18 +263,35 @@ function skipWithoutProfile(t) {
     assert.equal((await releases(page)).mark, "1");
     assert.equal(await newerRelease(page), "waiting");
     page = await start();
-    const second = await releases(page); // the old release removed
+    const second = await releaseAlone(page); // the old release removed
     assert.equal(second.mark, "2");
     assert.notEqual(second.kept[0], first.kept[0]);
 
-    // Release 3 half copied: its list names a program that the server does not have yet.
-    newRelease(served, { mark: "3", program: true });
+    // A release half copied: its list names a program that the server does not have yet, a
+    // byte longer, or of the same size with a byte changed (the server's is refused by its
+    // digest alone).
     const program = path.join(served, "brv.wasm.gz");
-    writeFileSync(program, readFileSync(program).subarray(0, -1));
-    assert.equal(await newerRelease(page), "none");
-    page = await start();
-    assert.equal(await newerRelease(page), "none"); // its download tried again, and refused
-    assert.deepEqual(await releases(page), second);
+    const copied = readFileSync(program);
+    for (const [mark, change] of [["3", "longer"], ["4", "changed"]]) {
+      newRelease(served, { mark, program: change });
+      const whole = readFileSync(program);
+      writeFileSync(program, copied);
+      assert.equal(await newerRelease(page), "none", `release ${mark}, ${change}`);
+      page = await start();
+      // Its download tried again, and refused.
+      assert.equal(await newerRelease(page), "none", `release ${mark}, ${change}, again`);
+      assert.deepEqual(await releases(page), second, `release ${mark}, ${change}`);
+      if (change === "changed") {
+        // Its copy ended: downloaded while this start plays, then taken at the next start,
+        // in the same browser (the page loaded again).
+        writeFileSync(program, whole);
+        assert.equal(await newerRelease(page), "waiting");
+        await page.reload();
+        await waitFor(page, "a first window", async () => (await windows(page)).length > 0);
+        assert.equal((await releases(page)).mark, "4", "release 4 taken at a reload");
+        await releaseAlone(page);
+      }
+    }
     await passRules(page);
     await boxText(page, "Erreur"); // this profile has never had parameters
     await page.keyboard.press("Enter");
@@ -368,6 +384,15 @@ function skipWithoutProfile(t) {
     let { profile, page } = await start();
     assert.match(await targetWords(page, await straightToGame(page)), /hippopotame/);
 
+    // A log-in page in place of the class's file (a filtering proxy, a Wi-Fi's portal), with
+    // status 200: not the class's parameters; the tablet starts with what it has.
+    const classParams = latin1(await storedFile(page, "classe/params"));
+    school.change({ "params": "<!DOCTYPE html>\n<html><body>Identifiez-vous</body></html>\n",
+      "animaux.txt": cp1252("hippopotame\r\n") });
+    ({ page } = await start(profile));
+    assert.match(await targetWords(page, await straightToGame(page)), /hippopotame/);
+    assert.equal(latin1(await storedFile(page, "classe/params")), classParams);
+
     // The school changes its set-up: the next start takes it.
     school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nfruits.txt\r\n"),
       "fruits.txt": cp1252("ananas\r\n") });
@@ -383,6 +408,15 @@ function skipWithoutProfile(t) {
     ({ page } = await start(profile));
     assert.match(await targetWords(page, await straightToGame(page)), /ananas/);
     assert.equal(latin1(await storedFile(page, "params")), "9000\r\n1\r\n1\r\n100\r\nfruits.txt\r\n");
+
+    // The list that they name removed from the school's folder: gone from the tablet too, and
+    // the invalid-list box says so.
+    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+      "animaux.txt": cp1252("hippopotame\r\n") });
+    ({ page } = await start(profile));
+    await passRules(page);
+    assert.match(await boxText(page, "Erreur"), /liste/i);
+    assert.equal(await storedFile(page, "classe/fruits.txt"), null, "the list removed");
 
     // A damaged class file: the damaged-parameters box, then the defaults.
     school.change({ "params": cp1252("dix mille\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
@@ -401,5 +435,23 @@ function skipWithoutProfile(t) {
     assert.match(await boxText(page, "Erreur"), /liste/i);
     await page.keyboard.press("Enter");
     await waitForWindow(page, parametersTitle);
+
+    // A site served from a sub-folder of the server: the class's folder beside the page there,
+    // not the one at the server's root.
+    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+      "animaux.txt": cp1252("hippopotame\r\n") });
+    const above = temporaryFolder("brv-server-");
+    defer(() => removeFolder(above));
+    symlinkSync(school.folder, path.join(above, "jeu"));
+    mkdirSync(path.join(above, "brv"));
+    writeFileSync(path.join(above, "brv", "params"),
+      cp1252("dix mille\r\n1\r\n1\r\n100\r\nfruits.txt\r\n"));
+    const outer = await serve(above);
+    defer(() => outer.stop());
+    await browser.close();
+    profiles.push(profile = temporaryFolder("brv-profile-"));
+    browser = await openBrowser(profile);
+    ({ page } = await openGame(browser, `${outer.url}jeu/`));
+    assert.match(await targetWords(page, await straightToGame(page)), /hippopotame/);
   });
 }
