@@ -164,9 +164,8 @@ struct Game : GameWindows {
     // bevelled edge, as high as the line), and around that of its whole text in a label of its
     // own: the same size when no end of it is cut.
     QSize scoreLineInk() {
-        const QRect band(form1.Label12->pos(),
-                         QSize(form1.Panel1->width() - 8 - form1.Label12->x(),
-                               form1.Label12->height()));
+        const QRect band(form1.Label12->pos(), QSize(form1.Panel1->width() - 8 - form1.Label12->x(),
+                                                     form1.Label12->height()));
         return inkSize(ink(*form1.Panel1, band, QColor(0x00, 0xFF, 0x00)));
     }
     QSize wholeScoreLineInk() {
