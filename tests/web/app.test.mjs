@@ -14,9 +14,9 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import {
-  deferrer, engine, gameAreas, latin1, openBrowser, openGame, pickFiles, read, readDrawn, removeFolder,
-  screen, serve, site, storedFile, temporaryFolder, typeParameters, waitFor, waitForGameWindow,
-  waitForWindow, waitForWord, windows,
+  deferrer, engine, gameAreas, latin1, openBrowser, openGame, pickFiles, read, readDrawn,
+  removeFolder, screen, serve, site, storedFile, temporaryFolder, typeParameters, waitFor,
+  waitForGameWindow, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -42,6 +42,26 @@ async function waitForStored(page, name, text) {
     assert.equal(latin1(await storedFile(page, name)), text);
     return true;
   });
+}
+
+// Writes the data folder's file `name` straight into the browser's storage, from `page`, as a
+// tab does whose message the others missed.
+function storeUnannounced(page, name, text) {
+  return page.evaluate((file, bytes) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/home/web_user/brv");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const t = open.result.transaction("FILE_DATA", "readwrite");
+      const files = t.objectStore("FILE_DATA");
+      files.get(file).onsuccess = (event) => files.put({ ...event.target.result,
+        timestamp: new Date(), contents: Uint8Array.from(bytes) }, file);
+      t.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      t.onerror = t.onabort = () => reject(t.error);
+    };
+  }), `/home/web_user/brv/${name}`, Array.from(cp1252(text)));
 }
 
 // When the browser's storage last changed the data folder's file `name` (ms).
@@ -354,6 +374,18 @@ function skipWithoutProfile(t) {
       assert.match(await targetWords(a, again), /hippopotame/);
       assert.equal(latin1(await storedFile(a, "params")), saved);
       assert.equal(latin1(await storedFile(a, "animaux.txt")), "hippopotame\r\n");
+
+      // A save whose message B missed while it was out of view (a browser puts such a tab to
+      // sleep): B reads the folder again as it comes back into view; its next game shows it.
+      await storeUnannounced(a, "animaux.txt", "rhinoceros\r\n");
+      await b.bringToFront();
+      await waitFor(b, "B's game with the list it missed", async () => {
+        if ((await windows(b)).some((w) => w.title)) {
+          await b.keyboard.press("Enter"); // "Fin !", then "Oui" to another game
+          return false;
+        }
+        return /rhinoc/.test(read(await screen(b), gameAreas(gameB).targets));
+      });
     });
 
   test(`${engine}: a class's set-up served beside the page, taken at each start, bad files ` +
