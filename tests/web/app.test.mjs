@@ -14,9 +14,9 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import {
-  deferrer, engine, gameAreas, latin1, openBrowser, openGame, pickFiles, read, readDrawn,
-  removeFolder, screen, serve, site, storedFile, temporaryFolder, typeParameters, waitFor,
-  waitForGameWindow, waitForWindow, waitForWord, windows,
+  deferrer, engine, evaluateHere, gameAreas, latin1, openBrowser, openGame, pickFiles, read,
+  readDrawn, removeFolder, screen, serve, site, storedFile, temporaryFolder, typeParameters,
+  waitFor, waitForGameWindow, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -141,27 +141,21 @@ function newRelease(folder, { mark, program }) {
     [folder, "test", path.join(root, "app/web/service-worker.js")], { stdio: "ignore" });
 }
 
-// In the page: resolves once the service worker `worker` is in one of `states`, whether it
-// reached it before or after the call.
-function stateReached(worker, states) {
-  return new Promise((resolve) => {
-    const check = () => states.includes(worker.state) && resolve(worker.state);
-    worker.addEventListener("statechange", check);
-    check();
-  });
-}
-
 // The release a page runs (its mark) and the releases its browser keeps, once the worker that
 // serves the page is activated.
 function releases(page) {
-  return page.evaluate(async (reached) => {
-    const worker = (await navigator.serviceWorker.ready).active;
-    await eval(`(${reached})`)(worker, ["activated"]);
-    return {
-      mark: document.documentElement.dataset.release || "",
-      kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
-    };
-  }, stateReached.toString());
+  return waitFor(page, "the page's worker activated", async () => {
+    const now = await evaluateHere(page, async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return {
+        activated: Boolean(registration && registration.active &&
+          registration.active.state === "activated" && navigator.serviceWorker.controller),
+        mark: document.documentElement.dataset.release || "",
+        kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
+      };
+    });
+    return now.activated && { mark: now.mark, kept: now.kept };
+  });
 }
 
 // The same, once the browser keeps that release alone: the worker removes the older ones as it
@@ -260,18 +254,22 @@ function skipWithoutProfile(t) {
       return page;
     };
     // The browser's worker, once it has looked at the server's: "waiting" when it holds a newer
-    // release in full, "none" when it holds none.
-    const newerRelease = (page) => page.evaluate(async (reached) => {
-      const registration = await navigator.serviceWorker.ready;
-      await registration.update().catch(() => {});
-      // Each download that the page's own start and this update began, to its end.
-      let installed = false;
-      for (let worker = registration.installing, seen; worker && worker !== seen;
-        seen = worker, worker = registration.installing)
-        installed = await eval(`(${reached})`)(worker, ["installed", "activating", "activated",
-          "redundant"]) !== "redundant";
-      return registration.waiting || installed ? "waiting" : "none";
-    }, stateReached.toString());
+    // release in full, "none" when it holds none. (Each download that the page's own start
+    // and this update began, followed to its end.)
+    const newerRelease = async (page) => {
+      await evaluateHere(page, () => {
+        window.brvUpdated = false;
+        navigator.serviceWorker.getRegistration().then((registration) => registration.update())
+          .catch(() => {}).then(() => { window.brvUpdated = true; });
+      });
+      return waitFor(page, "the worker's look at the server's release", () =>
+        evaluateHere(page, async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          if (!window.brvUpdated || registration.installing)
+            return null;
+          return registration.waiting ? "waiting" : "none";
+        }));
+    };
 
     let page = await start();
     const first = await releaseAlone(page);

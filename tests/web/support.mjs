@@ -203,6 +203,25 @@ export async function windows(page) {
   });
 }
 
+// page.evaluate(...args), or an error once the page loads another document: an evaluation
+// in flight then would wait for an answer that never comes (firefox's WebDriver BiDi), until
+// the protocol's timeout.
+export async function evaluateHere(page, ...args) {
+  let navigated;
+  const gone = new Promise((resolve, reject) => {
+    navigated = (frame) => frame === page.mainFrame() &&
+      reject(new Error("the page loaded another document"));
+    page.on("framenavigated", navigated);
+  });
+  const evaluated = page.evaluate(...args);
+  evaluated.catch(() => {});
+  try {
+    return await Promise.race([evaluated, gone]);
+  } finally {
+    page.off("framenavigated", navigated);
+  }
+}
+
 // Waits until `check` holds, looking again after each animation frame of the page.
 export async function waitFor(page, what, check) {
   const deadline = Date.now() + patience;
@@ -218,7 +237,7 @@ export async function waitFor(page, what, check) {
     if (Date.now() > deadline)
       assert.fail(`waited in vain for ${what} (last: ${last})`);
     // (A page that loads again meanwhile ends this wait: the check is made again in the new one.)
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())))
+    await evaluateHere(page, () => new Promise((resolve) => requestAnimationFrame(() => resolve())))
       .catch(() => {});
   }
 }
