@@ -10,9 +10,10 @@
 // whose files do not all match (a server being updated, a file cut short) is not taken: the one
 // before it goes on. The page asks for a newer release at each start that has a network
 // (offline.js); once a newer one is in place, the older one's cache is removed: when it is
-// activated, and again at each start while no newer one is on its way (a browser closed while
-// it was activated may not have let that end). The release in use never serves another's file:
-// a file missing from its cache is fetched again, and served only when it is the release's.
+// activated, and again at each start (a browser closed while it was activated may not have let
+// that end); a newer one being downloaded meanwhile is left alone. The release in use never
+// serves another's file: a file missing from its cache is fetched again, and served only when
+// it is the release's.
 //
 // What the list does not name (the class's set-up folder brv/, anything else) is not touched:
 // it comes from the network, as without this worker.
@@ -67,10 +68,24 @@ async function fetchFile(cache, file, received = () => {}) {
   return kept;
 }
 
+// Where each release's cache notes the order in which its download began (one more than
+// any other's then, whatever the device's clock says): a cache begun after this one's is a
+// newer release's, which the worker that downloads it may still be filling.
+const begun = new URL("service-worker.js?begun", scope);
+async function begunAt(name) {
+  const response = await (await caches.open(name)).match(begun);
+  return response ? Number(await response.text()) : 0;
+}
+async function releaseCaches() {
+  return (await caches.keys()).filter((name) => name.startsWith(cachePrefix));
+}
+
 // Each file of the release, fetched and checked; all at once, so that a slow link waits for its
 // latency once rather than once a file.
 async function fetchRelease() {
+  const order = Math.max(0, ...await Promise.all((await releaseCaches()).map(begunAt))) + 1;
   const cache = await caches.open(cacheName);
+  await cache.put(begun, new Response(String(order)));
   let received = 0, told = 0;
   const counted = async (bytes) => {
     received += bytes;
@@ -94,10 +109,12 @@ async function fetchRelease() {
   }
 }
 
-// Removes the caches of this folder's other releases.
-async function removeOthers() {
-  for (const name of await caches.keys())
-    if (name.startsWith(cachePrefix) && name !== cacheName)
+// Removes the caches of this folder's older releases (and those whose download had not begun
+// to note its time).
+async function removeOlder() {
+  const own = await begunAt(cacheName);
+  for (const name of await releaseCaches())
+    if (name !== cacheName && await begunAt(name) <= own)
       await caches.delete(name);
 }
 
@@ -107,7 +124,7 @@ self.addEventListener("install", (event) => {
 
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
-    await removeOthers();
+    await removeOlder();
     // The first visit's page is served from here from now on.
     await self.clients.claim();
   })());
@@ -131,11 +148,9 @@ self.addEventListener("fetch", (event) => {
     name = "index.html";
   if (!byName.has(name))
     return;
-  // A start: what the older releases kept is removed, unless a newer one is being downloaded
-  // or waits (its cache is not theirs).
-  const registration = self.registration;
-  if (request.mode === "navigate" && !registration.installing && !registration.waiting)
-    event.waitUntil(removeOthers());
+  // A start: what the older releases kept is removed.
+  if (request.mode === "navigate")
+    event.waitUntil(removeOlder());
   event.respondWith((async () => {
     const cache = await caches.open(cacheName);
     const kept = await cache.match(new URL(name, scope));

@@ -254,21 +254,30 @@ function skipWithoutProfile(t) {
       return page;
     };
     // The browser's worker, once it has looked at the server's: "waiting" when it holds a newer
-    // release in full, "none" when it holds none. (Each download that the page's own start
-    // and this update began, followed to its end.)
+    // release in full, "none" when its download of the newer one failed. (The download that
+    // the page's own start began, or the one that this update begins, followed to its end.)
     const newerRelease = async (page) => {
-      await evaluateHere(page, () => {
-        window.brvUpdated = false;
-        navigator.serviceWorker.getRegistration().then((registration) => registration.update())
-          .catch(() => {}).then(() => { window.brvUpdated = true; });
+      await evaluateHere(page, async () => {
+        window.brvDownload = null;
+        const registration = await navigator.serviceWorker.getRegistration();
+        const follow = (worker) => {
+          const check = () => {
+            if (worker.state === "redundant")
+              window.brvDownload = "none";
+            else if (worker.state !== "installing")
+              window.brvDownload = "waiting";
+          };
+          worker.addEventListener("statechange", check);
+          check();
+        };
+        registration.addEventListener("updatefound", () => follow(registration.installing));
+        const worker = registration.installing || registration.waiting;
+        if (worker)
+          follow(worker);
+        registration.update().catch(() => {});
       });
-      return waitFor(page, "the worker's look at the server's release", () =>
-        evaluateHere(page, async () => {
-          const registration = await navigator.serviceWorker.getRegistration();
-          if (!window.brvUpdated || registration.installing)
-            return null;
-          return registration.waiting ? "waiting" : "none";
-        }));
+      return waitFor(page, "the worker's download of the server's release", () =>
+        evaluateHere(page, () => window.brvDownload));
     };
 
     let page = await start();
