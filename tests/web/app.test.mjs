@@ -270,7 +270,10 @@ function skipWithoutProfile(t) {
           worker.addEventListener("statechange", check);
           check();
         };
-        registration.addEventListener("updatefound", () => follow(registration.installing));
+        registration.addEventListener("updatefound", () => {
+          window.brvDownload = null; // the one begun last
+          follow(registration.installing);
+        });
         const worker = registration.installing || registration.waiting;
         if (worker)
           follow(worker);
@@ -297,22 +300,30 @@ function skipWithoutProfile(t) {
     // A release half copied: its list names a program that the server does not have yet, a
     // byte longer, or of the same size with a byte changed (the server's is refused by its
     // digest alone).
+    // The release is made aside, then copied to the server without its program, so that the
+    // server never has it whole meanwhile.
     const program = path.join(served, "brv.wasm.gz");
-    const copied = readFileSync(program);
     for (const [mark, change] of [["3", "longer"], ["4", "changed"]]) {
-      newRelease(served, { mark, program: change });
-      const whole = readFileSync(program);
-      writeFileSync(program, copied);
+      const aside = temporaryFolder("brv-release-");
+      defer(() => removeFolder(aside));
+      cpSync(served, aside, { recursive: true });
+      newRelease(aside, { mark, program: change });
+      const whole = readFileSync(path.join(aside, "brv.wasm.gz"));
+      cpSync(path.join(aside, "index.html"), path.join(served, "index.html"));
+      cpSync(path.join(aside, "service-worker.js"), path.join(served, "service-worker.js"));
       assert.equal(await newerRelease(page), "none", `release ${mark}, ${change}`);
       page = await start();
       // Its download tried again, and refused.
       assert.equal(await newerRelease(page), "none", `release ${mark}, ${change}, again`);
-      assert.deepEqual(await releases(page), second, `release ${mark}, ${change}`);
+      // (Once the download tried last has ended and removed what it had kept.)
+      assert.deepEqual(await releaseAlone(page), second, `release ${mark}, ${change}`);
       if (change === "changed") {
         // Its copy ended: downloaded while this start plays, then taken at the next start,
         // in the same browser (the page loaded again).
         writeFileSync(program, whole);
-        assert.equal(await newerRelease(page), "waiting");
+        // (A refused download still ending meanwhile is followed by one of the whole release.)
+        await waitFor(page, "release 4 downloaded whole", async () =>
+          await newerRelease(page) === "waiting");
         await page.reload();
         await waitFor(page, "a first window", async () => (await windows(page)).length > 0);
         assert.equal((await releases(page)).mark, "4", "release 4 taken at a reload");
