@@ -19,6 +19,18 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool libx11-dev desktop-file-utils app
 # To make a release (the Debian build dependencies come from debian/control).
 RELEASE_PACKAGES=(git xz-utils dpkg-dev debhelper lintian)
 
+# platform_tests PLATFORM TREE JOBS: builds the program for PLATFORM (web, windows) from the
+# source tree TREE on JOBS jobs, with its release files, and runs all its tests: what
+# scripts/test runs for that platform and what a release ships.
+platform_tests() {
+  local tree=$2 jobs=$3
+  case $1 in
+    web) "$tree/scripts/web/build" --zip --browser-tests --jobs "$jobs" ;;
+    windows) "$tree/scripts/windows/build" --window-tests --zip --msi --jobs "$jobs" ;;
+    *) echo "platform_tests: no platform $1" >&2; return 2 ;;
+  esac
+}
+
 # The program's version, as the project() line of CMakeLists.txt gives it.
 project_version() {
   sed -n 's/^project(brivane VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt"
@@ -88,8 +100,10 @@ apt_as_root() {
     fi
     as_root=(sudo)
   fi
-  "${as_root[@]}" apt-get update -q
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${command[@]}" -q
+  # Waits for another apt-get or dpkg (an unattended upgrade) to end rather than failing.
+  local wait=(-o DPkg::Lock::Timeout=900)
+  "${as_root[@]}" apt-get "${wait[@]}" update -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${command[@]}" "${wait[@]}" -q
 }
 
 # build_preset NAME [cmake options...]: configures and builds the preset NAME of

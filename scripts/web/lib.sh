@@ -20,6 +20,8 @@ WEB_ROOT_PACKAGES=(emscripten qt6-base-dev qt6-base-dev-tools qt6-translations-l
 WEB_HOST_PACKAGES=(debootstrap zip brotli zopfli)
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb nodejs imagemagick tesseract-ocr
   tesseract-ocr-fra)
+# All that scripts/web/build --zip --browser-tests installs (npm too, where there is none).
+WEB_PACKAGES=(python3-fonttools zip "${WEB_HOST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}")
 
 # Built things that outlive the clone, keyed so that a change of inputs builds anew.
 WEB_CACHE=${BRV_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brivane-web}

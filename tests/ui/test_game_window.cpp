@@ -160,6 +160,32 @@ struct Game : GameWindows {
                         form1.Label12->font(), QColor(0x00, 0xFF, 0x00));
     }
 
+    // The box around the score line's ink on the screen (from its left end to the band's
+    // bevelled edge, as high as the line), and around that of its whole text in a label of its
+    // own: the same size when no end of it is cut.
+    QSize scoreLineInk() {
+        const QRect band(form1.Label12->pos(), QSize(form1.Panel1->width() - 8 - form1.Label12->x(),
+                                                     form1.Label12->height()));
+        return inkSize(ink(*form1.Panel1, band, QColor(0x00, 0xFF, 0x00)));
+    }
+    QSize wholeScoreLineInk() {
+        QLabel alone(scoreLine());
+        alone.setTextFormat(Qt::PlainText);
+        alone.setFont(form1.Label12->font());
+        ui::fill_background(&alone, QColor(0x00, 0xFF, 0x00));
+        alone.adjustSize();
+        alone.show();
+        if (!QTest::qWaitForWindowExposed(&alone, patience_ms))
+            return {};
+        return inkSize(ink(alone, alone.rect(), QColor(0x00, 0xFF, 0x00)));
+    }
+    static QSize inkSize(const QList<QPoint>& points) {
+        QRect box;
+        for (const QPoint& p : points)
+            box |= QRect(p, QSize(1, 1));
+        return box.size();
+    }
+
     QStringList seen;
     QList<SeenModal> boxes;
 };
@@ -486,6 +512,8 @@ class GameWindowTest : public QObject {
         }
         QCOMPARE(g.scoreLine(), score(100, 300, -10));
         QVERIFY(g.scoreLineMismatch() < 0.01);
+        // Every column of it: the end of "/20" too.
+        QCOMPARE(g.scoreLineInk(), g.wholeScoreLineInk());
     }
 
     void a_word_answers_on_every_letter_data() {

@@ -14,28 +14,14 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import {
-  engine, gameAreas, latin1, openBrowser, openGame, pickFiles, read, readDrawn, removeFolder,
-  screen, serve, site, storedFile, temporaryFolder, typeParameters, waitFor, waitForGameWindow,
-  waitForWindow, waitForWord, windows,
+  deferrer, engine, evaluateHere, gameAreas, latin1, openBrowser, openGame, pickFiles, read,
+  readDrawn, removeFolder, screen, serve, site, storedFile, temporaryFolder, typeParameters,
+  waitFor, waitForGameWindow, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
 const parametersTitle = "Brivane n°1 - Paramètres";
 const defaults = "1000\r\n150\r\n3\r\n50\r\nListe par d\xe9faut\r\n";
-
-// What a test gives `defer` is done when it ends, the last given first (a browser is closed
-// before its profile is removed).
-function deferrer(t) {
-  const steps = [];
-  t.after(async () => {
-    const failed = [];
-    for (const step of steps.reverse())
-      await Promise.resolve().then(step).catch((error) => failed.push(error));
-    if (failed.length)
-      throw failed[0];
-  });
-  return (step) => steps.push(step);
-}
 
 // Windows-1252, as teachers' files are.
 const cp1252 = (text) => Buffer.from(text, "latin1");
@@ -56,6 +42,26 @@ async function waitForStored(page, name, text) {
     assert.equal(latin1(await storedFile(page, name)), text);
     return true;
   });
+}
+
+// Writes the data folder's file `name` straight into the browser's storage, from `page`, as a
+// tab does whose message the others missed.
+function storeUnannounced(page, name, text) {
+  return page.evaluate((file, bytes) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/home/web_user/brv");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const t = open.result.transaction("FILE_DATA", "readwrite");
+      const files = t.objectStore("FILE_DATA");
+      files.get(file).onsuccess = (event) => files.put({ ...event.target.result,
+        timestamp: new Date(), contents: Uint8Array.from(bytes) }, file);
+      t.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      t.onerror = t.onabort = () => reject(t.error);
+    };
+  }), `/home/web_user/brv/${name}`, Array.from(cp1252(text)));
 }
 
 // When the browser's storage last changed the data folder's file `name` (ms).
@@ -112,34 +118,53 @@ function schoolFolder() {
   };
 }
 
-// A new release in the served folder `folder`: its page marked `mark`, or its program changed
-// (`program`), then the list of its files made again, as a release's build makes it.
-function newRelease(folder, { mark, program = false }) {
+// A new release in the served folder `folder`: its page marked `mark`, its program changed
+// (`program`: "longer" by a byte, or "changed": one byte of its gzip header's time, a program
+// of the same size that still plays), then the list of its files made again, as a release's
+// build makes it.
+function newRelease(folder, { mark, program }) {
   if (mark) {
     const page = path.join(folder, "index.html");
     writeFileSync(page, readFileSync(page, "utf8").replace(/<html lang="fr"[^>]*>/,
       `<html lang="fr" data-release="${mark}">`));
   }
-  if (program)
-    appendFileSync(path.join(folder, "brv.wasm.gz"), Buffer.from([0]));
+  const packed = path.join(folder, "brv.wasm.gz");
+  if (program === "longer")
+    appendFileSync(packed, Buffer.from([0]));
+  if (program === "changed") {
+    const bytes = readFileSync(packed);
+    bytes[4] ^= 1;
+    writeFileSync(packed, bytes);
+  }
   const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
   execFileSync(path.join(root, "scripts/web/service-worker"),
     [folder, "test", path.join(root, "app/web/service-worker.js")], { stdio: "ignore" });
 }
 
-// The release a page runs (its mark) and the releases its browser keeps.
+// The release a page runs (its mark) and the releases its browser keeps, once the worker that
+// serves the page is activated.
 function releases(page) {
-  return page.evaluate(async () => {
-    // Once the worker that serves the page is activated: a newer one takes the page while it
-    // activates, and removes the older release's cache before it is activated.
-    const worker = (await navigator.serviceWorker.ready).active;
-    if (worker.state !== "activated")
-      await new Promise((resolve) => worker.addEventListener("statechange", () =>
-        worker.state === "activated" && resolve()));
-    return {
-      mark: document.documentElement.dataset.release || "",
-      kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
-    };
+  return waitFor(page, "the page's worker activated", async () => {
+    const now = await evaluateHere(page, async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return {
+        activated: Boolean(registration && registration.active &&
+          registration.active.state === "activated" && navigator.serviceWorker.controller),
+        mark: document.documentElement.dataset.release || "",
+        kept: (await caches.keys()).filter((name) => name.startsWith("brivane ")),
+      };
+    });
+    return now.activated && { mark: now.mark, kept: now.kept };
+  });
+}
+
+// The same, once the browser keeps that release alone: the worker removes the older ones as it
+// is activated, or at the start after (a browser closed meanwhile may cut that short).
+function releaseAlone(page) {
+  return waitFor(page, "one release kept", async () => {
+    const now = await releases(page);
+    assert.equal(now.kept.length, 1, `the releases kept: ${now.kept.join(", ")}`);
+    return now;
   });
 }
 
@@ -229,21 +254,38 @@ function skipWithoutProfile(t) {
       return page;
     };
     // The browser's worker, once it has looked at the server's: "waiting" when it holds a newer
-    // release in full, "none" when it holds none.
-    const newerRelease = (page) => page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.ready;
-      await registration.update().catch(() => {});
-      const worker = registration.installing;
-      if (worker)
-        await new Promise((resolve) => worker.addEventListener("statechange", () =>
-          ["installed", "redundant"].includes(worker.state) && resolve()));
-      return registration.waiting ? "waiting" : "none";
-    });
+    // release in full, "none" when its download of the newer one failed. (The download that
+    // the page's own start began, or the one that this update begins, followed to its end.)
+    const newerRelease = async (page) => {
+      await evaluateHere(page, async () => {
+        window.brvDownload = null;
+        const registration = await navigator.serviceWorker.getRegistration();
+        const follow = (worker) => {
+          const check = () => {
+            if (worker.state === "redundant")
+              window.brvDownload = "none";
+            else if (worker.state !== "installing")
+              window.brvDownload = "waiting";
+          };
+          worker.addEventListener("statechange", check);
+          check();
+        };
+        registration.addEventListener("updatefound", () => {
+          window.brvDownload = null; // the one begun last
+          follow(registration.installing);
+        });
+        const worker = registration.installing || registration.waiting;
+        if (worker)
+          follow(worker);
+        registration.update().catch(() => {});
+      });
+      return waitFor(page, "the worker's download of the server's release", () =>
+        evaluateHere(page, () => window.brvDownload));
+    };
 
     let page = await start();
-    const first = await releases(page);
+    const first = await releaseAlone(page);
     assert.equal(first.mark, "1");
-    assert.equal(first.kept.length, 1);
 
     // Release 2 on the server: downloaded while release 1 plays, taken at the next start.
     newRelease(served, { mark: "2" });
@@ -251,19 +293,43 @@ function skipWithoutProfile(t) {
     assert.equal((await releases(page)).mark, "1");
     assert.equal(await newerRelease(page), "waiting");
     page = await start();
-    const second = await releases(page);
+    const second = await releaseAlone(page); // the old release removed
     assert.equal(second.mark, "2");
-    assert.equal(second.kept.length, 1, "the old release removed");
     assert.notEqual(second.kept[0], first.kept[0]);
 
-    // Release 3 half copied: its list names a program that the server does not have yet.
-    newRelease(served, { mark: "3", program: true });
+    // A release half copied: its list names a program that the server does not have yet, a
+    // byte longer, or of the same size with a byte changed (the server's is refused by its
+    // digest alone).
+    // The release is made aside, then copied to the server without its program, so that the
+    // server never has it whole meanwhile.
     const program = path.join(served, "brv.wasm.gz");
-    writeFileSync(program, readFileSync(program).subarray(0, -1));
-    assert.equal(await newerRelease(page), "none");
-    page = await start();
-    assert.equal(await newerRelease(page), "none"); // its download tried again, and refused
-    assert.deepEqual(await releases(page), second);
+    for (const [mark, change] of [["3", "longer"], ["4", "changed"]]) {
+      const aside = temporaryFolder("brv-release-");
+      defer(() => removeFolder(aside));
+      cpSync(served, aside, { recursive: true });
+      newRelease(aside, { mark, program: change });
+      const whole = readFileSync(path.join(aside, "brv.wasm.gz"));
+      cpSync(path.join(aside, "index.html"), path.join(served, "index.html"));
+      cpSync(path.join(aside, "service-worker.js"), path.join(served, "service-worker.js"));
+      assert.equal(await newerRelease(page), "none", `release ${mark}, ${change}`);
+      page = await start();
+      // Its download tried again, and refused.
+      assert.equal(await newerRelease(page), "none", `release ${mark}, ${change}, again`);
+      // (Once the download tried last has ended and removed what it had kept.)
+      assert.deepEqual(await releaseAlone(page), second, `release ${mark}, ${change}`);
+      if (change === "changed") {
+        // Its copy ended: downloaded while this start plays, then taken at the next start,
+        // in the same browser (the page loaded again).
+        writeFileSync(program, whole);
+        // (A refused download still ending meanwhile is followed by one of the whole release.)
+        await waitFor(page, "release 4 downloaded whole", async () =>
+          await newerRelease(page) === "waiting");
+        await page.reload();
+        await waitFor(page, "a first window", async () => (await windows(page)).length > 0);
+        assert.equal((await releases(page)).mark, "4", "release 4 taken at a reload");
+        await releaseAlone(page);
+      }
+    }
     await passRules(page);
     await boxText(page, "Erreur"); // this profile has never had parameters
     await page.keyboard.press("Enter");
@@ -326,6 +392,18 @@ function skipWithoutProfile(t) {
       assert.match(await targetWords(a, again), /hippopotame/);
       assert.equal(latin1(await storedFile(a, "params")), saved);
       assert.equal(latin1(await storedFile(a, "animaux.txt")), "hippopotame\r\n");
+
+      // A save whose message B missed while it was out of view (a browser puts such a tab to
+      // sleep): B reads the folder again as it comes back into view; its next game shows it.
+      await storeUnannounced(a, "animaux.txt", "rhinoceros\r\n");
+      await b.bringToFront();
+      await waitFor(b, "B's game with the list it missed", async () => {
+        if ((await windows(b)).some((w) => w.title)) {
+          await b.keyboard.press("Enter"); // "Fin !", then "Oui" to another game
+          return false;
+        }
+        return /rhinoc/.test(read(await screen(b), gameAreas(gameB).targets));
+      });
     });
 
   test(`${engine}: a class's set-up served beside the page, taken at each start, bad files ` +
@@ -356,6 +434,15 @@ function skipWithoutProfile(t) {
     let { profile, page } = await start();
     assert.match(await targetWords(page, await straightToGame(page)), /hippopotame/);
 
+    // A log-in page in place of the class's file (a filtering proxy, a Wi-Fi's portal), with
+    // status 200: not the class's parameters; the tablet starts with what it has.
+    const classParams = latin1(await storedFile(page, "classe/params"));
+    school.change({ "params": "<!DOCTYPE html>\n<html><body>Identifiez-vous</body></html>\n",
+      "animaux.txt": cp1252("hippopotame\r\n") });
+    ({ page } = await start(profile));
+    assert.match(await targetWords(page, await straightToGame(page)), /hippopotame/);
+    assert.equal(latin1(await storedFile(page, "classe/params")), classParams);
+
     // The school changes its set-up: the next start takes it.
     school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nfruits.txt\r\n"),
       "fruits.txt": cp1252("ananas\r\n") });
@@ -371,6 +458,15 @@ function skipWithoutProfile(t) {
     ({ page } = await start(profile));
     assert.match(await targetWords(page, await straightToGame(page)), /ananas/);
     assert.equal(latin1(await storedFile(page, "params")), "9000\r\n1\r\n1\r\n100\r\nfruits.txt\r\n");
+
+    // The list that they name removed from the school's folder: gone from the tablet too, and
+    // the invalid-list box says so.
+    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+      "animaux.txt": cp1252("hippopotame\r\n") });
+    ({ page } = await start(profile));
+    await passRules(page);
+    assert.match(await boxText(page, "Erreur"), /liste/i);
+    assert.equal(await storedFile(page, "classe/fruits.txt"), null, "the list removed");
 
     // A damaged class file: the damaged-parameters box, then the defaults.
     school.change({ "params": cp1252("dix mille\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
@@ -389,5 +485,23 @@ function skipWithoutProfile(t) {
     assert.match(await boxText(page, "Erreur"), /liste/i);
     await page.keyboard.press("Enter");
     await waitForWindow(page, parametersTitle);
+
+    // A site served from a sub-folder of the server: the class's folder beside the page there,
+    // not the one at the server's root.
+    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+      "animaux.txt": cp1252("hippopotame\r\n") });
+    const above = temporaryFolder("brv-server-");
+    defer(() => removeFolder(above));
+    symlinkSync(school.folder, path.join(above, "jeu"));
+    mkdirSync(path.join(above, "brv"));
+    writeFileSync(path.join(above, "brv", "params"),
+      cp1252("dix mille\r\n1\r\n1\r\n100\r\nfruits.txt\r\n"));
+    const outer = await serve(above);
+    defer(() => outer.stop());
+    await browser.close();
+    profiles.push(profile = temporaryFolder("brv-profile-"));
+    browser = await openBrowser(profile);
+    ({ page } = await openGame(browser, `${outer.url}jeu/`));
+    assert.match(await targetWords(page, await straightToGame(page)), /hippopotame/);
   });
 }

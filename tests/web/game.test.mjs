@@ -11,11 +11,11 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  audioRuns, colours, engine, gameAreas, heard, latin1, openBrowser, openGame, pageTimePasses,
-  pickFiles,
-  pixelsAround, read, readDrawn, removeFolder, screen, serve, share, site, skipWithoutTouch,
-  storedFile, temporaryFolder, touch, typeParameters, waitFor, waitForEmptyPlayArea,
-  waitForGameWindow, waitForHeard, waitForSoundOn, waitForWindow, waitForWord, windows,
+  audioRuns, colours, deferrer, engine, gameAreas, heard, latin1, openBrowser, openGame,
+  pageTimePasses, pickFiles, pixelsAround, read, readDrawn, removeFolder, screen, serve, share,
+  site, skipWithoutTouch, storedFile, temporaryFolder, touch, typeParameters, waitFor,
+  waitForEmptyPlayArea, waitForGameWindow, waitForHeard, waitForSoundOn, waitForWindow,
+  waitForWord, windows, zerosRead,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -84,18 +84,19 @@ const hold = (page, win) => async (word) => {
 };
 
 function expectScore(shown, right, wrong, score) {
-  const line = shown.replace(/\bO0?\b/g, "0"); // tesseract reads some zeros as O or O0
+  const line = zerosRead(shown);
   assert.match(line, new RegExp(`justes\\s*:\\s*${right}\\b.*fausses\\s*:\\s*${wrong}\\b.*` +
     `Score\\s*:\\s*${score}\\s*/\\s*20`), `score line: ${line}`);
 }
 
 test("first visit, parameters kept across a closed browser, a game by mouse and one by touch",
   async (t) => {
+    const defer = deferrer(t);
     const profile = temporaryFolder("brv-profile-");
-    t.after(() => removeFolder(profile));
+    defer(() => removeFolder(profile));
 
     let browser = await openBrowser(profile);
-    t.after(() => browser.close()); // the one open when the test ends
+    defer(() => browser.close()); // the one open when the test ends
     let { page, firstWindowMs } = await openGame(browser, server.url);
     t.diagnostic(`first window after ${firstWindowMs} ms`);
     // The rules come first, alone: no box before them.
@@ -170,13 +171,14 @@ test("a word list chosen through the browser's file picker is used by the next g
   async (t) => {
     const profile = temporaryFolder("brv-profile-");
     const lists = temporaryFolder("brv-lists-");
-    t.after(() => { removeFolder(profile); removeFolder(lists); });
+    const defer = deferrer(t);
+    defer(() => { removeFolder(profile); removeFolder(lists); });
     // One word, in Windows-1252 like the lists teachers make.
     const list = path.join(lists, "animaux.txt");
     writeFileSync(list, Buffer.from("hippopotame\r\n", "latin1"));
 
     const browser = await openBrowser(profile);
-    t.after(() => browser.close());
+    defer(() => browser.close());
     let { page } = await openGame(browser, server.url);
     await passRules(page);
     await topBox(page, "Erreur");

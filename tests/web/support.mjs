@@ -24,6 +24,26 @@ export const patience = Number(process.env.BRV_PATIENCE_MS || 120000);
 // A tablet's screen in landscape, with touch.
 export const viewport = { width: 1024, height: 768, hasTouch: true, isMobile: false };
 
+// What a test gives `defer` is done when it ends, the last given first (a browser is closed
+// before its profile is removed; node's own t.after runs its steps in the order given).
+export function deferrer(t) {
+  const steps = [];
+  t.after(async () => {
+    const failed = [];
+    for (const step of steps.reverse())
+      await Promise.resolve().then(step).catch((error) => failed.push(error));
+    if (failed.length)
+      throw failed[0];
+  });
+  return (step) => steps.push(step);
+}
+
+// Tesseract reads some zeros of the score line as "O", or as "O0": a number there has no
+// leading zero, so a word of zeros and O's alone is the number 0.
+export function zerosRead(text) {
+  return text.replace(/\b[O0o]+\b/g, "0");
+}
+
 export function temporaryFolder(prefix) {
   return mkdtempSync(path.join(tmpdir(), prefix));
 }
@@ -32,10 +52,30 @@ export function removeFolder(folder) {
   rmSync(folder, { recursive: true, force: true });
 }
 
-// The page's folder served by Python's web server on 127.0.0.1, on a free port.
+// Python's web server, where a file that starts as an HTML page is served as one whatever its
+// name, as the log-in page that a school's filtering proxy or a Wi-Fi's portal sends with
+// status 200 in place of the file asked for.
+const webServer = `
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def guess_type(self, path):
+        try:
+            with open(path, "rb") as f:
+                if f.read(15).lower() == b"<!doctype html>":
+                    return "text/html"
+        except OSError:
+            pass
+        return super().guess_type(path)
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+    functools.partial(Handler, directory=sys.argv[1]))
+print(f"port {server.server_address[1]}", flush=True)
+server.serve_forever()
+`;
+
+// The page's folder served on 127.0.0.1, on a free port.
 export async function serve(folder) {
-  const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1",
-    "--directory", folder, "0"], { stdio: ["ignore", "pipe", "ignore"] });
+  const server = spawn("python3", ["-u", "-c", webServer, folder],
+    { stdio: ["ignore", "pipe", "ignore"] });
   const port = await new Promise((resolve, reject) => {
     let seen = "";
     server.stdout.on("data", (chunk) => {
@@ -165,6 +205,25 @@ export async function windows(page) {
   });
 }
 
+// page.evaluate(...args), or an error once the page loads another document: an evaluation
+// in flight then would wait for an answer that never comes (firefox's WebDriver BiDi), until
+// the protocol's timeout.
+export async function evaluateHere(page, ...args) {
+  let navigated;
+  const gone = new Promise((resolve, reject) => {
+    navigated = (frame) => frame === page.mainFrame() &&
+      reject(new Error("the page loaded another document"));
+    page.on("framenavigated", navigated);
+  });
+  const evaluated = page.evaluate(...args);
+  evaluated.catch(() => {});
+  try {
+    return await Promise.race([evaluated, gone]);
+  } finally {
+    page.off("framenavigated", navigated);
+  }
+}
+
 // Waits until `check` holds, looking again after each animation frame of the page.
 export async function waitFor(page, what, check) {
   const deadline = Date.now() + patience;
@@ -179,7 +238,9 @@ export async function waitFor(page, what, check) {
     }
     if (Date.now() > deadline)
       assert.fail(`waited in vain for ${what} (last: ${last})`);
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+    // (A page that loads again meanwhile ends this wait: the check is made again in the new one.)
+    await evaluateHere(page, () => new Promise((resolve) => requestAnimationFrame(() => resolve())))
+      .catch(() => {});
   }
 }
 

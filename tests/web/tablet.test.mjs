@@ -10,11 +10,11 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
-  colours, devices, focusedInput, gameAreas, inkParts, inView, latin1, onPage, onScreen,
+  colours, deferrer, devices, focusedInput, gameAreas, inkParts, inView, latin1, onPage, onScreen,
   openBrowser, openGameOn, pixelsAround, read, removeFolder, screen, serve, sharpness, site,
   storedFile,
   tapAt, temporaryFolder, turnTo, typeOnScreenKeyboard, waitFor, waitForGameOn, waitForWindow,
-  wholeInView, windowFrames,
+  wholeInView, windowFrames, zerosRead,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -90,9 +90,10 @@ test("every window whole on the screen of each device, at the largest zoom that 
     if (needsChromium(t))
       return;
     const profile = temporaryFolder("brv-profile-");
-    t.after(() => removeFolder(profile));
+    const defer = deferrer(t);
+    defer(() => removeFolder(profile));
     const browser = await openBrowser(profile);
-    t.after(() => browser.close());
+    defer(() => browser.close());
 
     let first = true;
     for (const dev of Object.values(devices)) {
@@ -204,9 +205,10 @@ test("a game begun on a tablet in portrait, turned to landscape and back, keeps 
   if (needsChromium(t))
     return;
   const profile = temporaryFolder("brv-profile-");
-  t.after(() => removeFolder(profile));
+  const defer = deferrer(t);
+  defer(() => removeFolder(profile));
   const browser = await openBrowser(profile);
-  t.after(() => browser.close());
+  defer(() => browser.close());
   const portrait = devices.iPadPortrait, landscape = devices.iPadLandscape;
   const page = await openGameOn(browser, server.url, portrait);
   await passRules(page, portrait.name);
@@ -256,8 +258,9 @@ test("a game begun on a tablet in portrait, turned to landscape and back, keeps 
     assert.ok(taps >= words.length, `${to.name}: ${taps} taps for ${words.length} words`);
     answered += taps;
   }
-  const line = read((await screen(page)), onScreen(gameAreas(game).score, await inView(page)),
-    { line: true }).replace(/\bO0?\b/g, "0");
+  const line = zerosRead(read((await screen(page)),
+    onScreen(gameAreas(game).score, await inView(page)),
+    { line: true }));
   assert.match(line, new RegExp(`justes\\s*:\\s*${answered}\\b.*fausses\\s*:\\s*0\\b`),
     `score line: ${line}`);
 });
@@ -267,9 +270,10 @@ test("the parameters dialog on a tablet: the digits keyboard for the numbers, no
   if (needsChromium(t))
     return;
   const profile = temporaryFolder("brv-profile-");
-  t.after(() => removeFolder(profile));
+  const defer = deferrer(t);
+  defer(() => removeFolder(profile));
   const browser = await openBrowser(profile);
-  t.after(() => browser.close());
+  defer(() => browser.close());
   const page = await openGameOn(browser, server.url, devices.iPadLandscape);
   await passRules(page, "iPad");
   await waitForFrame(page, "Erreur");
