@@ -279,15 +279,8 @@ function skipWithoutProfile(t) {
           follow(worker);
         registration.update().catch(() => {});
       });
-      // (Asked again while no download is under way: a look that found nothing, as a busy
-      // browser's first one may, is made again, as the browser does at each start.)
       return waitFor(page, "the worker's download of the server's release", () =>
-        evaluateHere(page, async () => {
-          const registration = await navigator.serviceWorker.getRegistration();
-          if (window.brvDownload === null && !registration.installing && !registration.waiting)
-            await registration.update().catch(() => {});
-          return window.brvDownload;
-        }));
+        evaluateHere(page, () => window.brvDownload));
     };
 
     let page = await start();

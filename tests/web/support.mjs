@@ -56,8 +56,28 @@ export function removeFolder(folder) {
 // name, as the log-in page that a school's filtering proxy or a Wi-Fi's portal sends with
 // status 200 in place of the file asked for.
 const webServer = `
-import functools, http.server, sys
+import functools, hashlib, http.server, os, sys
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # A file is "unchanged" (304) when its bytes are: its validator is their digest, not its time
+    # to the second (a test changes a file within a second of its last version, which a server
+    # would then call unchanged).
+    def send_head(self):
+        self.etag = None
+        del self.headers["If-Modified-Since"]
+        path = self.translate_path(self.path)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                self.etag = '"' + hashlib.sha256(f.read()).hexdigest()[:32] + '"'
+            asked = [tag.strip() for tag in self.headers.get("If-None-Match", "").split(",")]
+            if self.etag in asked:
+                self.send_response(304)
+                self.end_headers()
+                return None
+        return super().send_head()
+    def end_headers(self):
+        if getattr(self, "etag", None):
+            self.send_header("ETag", self.etag)
+        super().end_headers()
     def guess_type(self, path):
         try:
             with open(path, "rb") as f:
