@@ -68,24 +68,30 @@ async function fetchFile(cache, file, received = () => {}, url = new URL(file.na
   return kept;
 }
 
-// Where each release's cache notes the order in which its download began (one more than
-// any other's then, whatever the device's clock says): a cache begun after this one's is a
-// newer release's, which the worker that downloads it may still be filling.
-const begun = new URL("service-worker.js?begun", scope);
+// The order in which each release's download began (one more than any other's then, whatever
+// the device's clock says), noted apart from the releases' caches, before a release's cache is
+// made: a cache begun after this one's is a newer release's, which the worker that downloads it
+// may still be filling.
+const orders = `brivane-releases ${scope.pathname}`;
+const orderKey = (name) => `?${encodeURIComponent(name)}`;
 async function begunAt(name) {
-  const response = await (await caches.open(name)).match(begun);
+  const response = await (await caches.open(orders)).match(orderKey(name));
   return response ? Number(await response.text()) : 0;
 }
 async function releaseCaches() {
   return (await caches.keys()).filter((name) => name.startsWith(cachePrefix));
 }
+async function noteBegun() {
+  const noted = await caches.open(orders);
+  const all = await Promise.all((await noted.matchAll()).map(async (r) => Number(await r.text())));
+  await noted.put(orderKey(cacheName), new Response(String(Math.max(0, ...all) + 1)));
+}
 
 // Each file of the release, fetched and checked; all at once, so that a slow link waits for its
 // latency once rather than once a file.
 async function fetchRelease() {
-  const order = Math.max(0, ...await Promise.all((await releaseCaches()).map(begunAt))) + 1;
+  await noteBegun();
   const cache = await caches.open(cacheName);
-  await cache.put(begun, new Response(String(order)));
   let received = 0, told = 0;
   // A page opened at the folder's address (as a teacher types it) is asked for at that address
   // too: the browser has it, and the server only says it is unchanged.
@@ -116,13 +122,16 @@ async function fetchRelease() {
   }
 }
 
-// Removes the caches of this folder's older releases (and those whose download had not begun
-// to note its time).
+// Removes the caches of this folder's older releases (and those of no noted order), and their
+// orders.
 async function removeOlder() {
   const own = await begunAt(cacheName);
+  const noted = await caches.open(orders);
   for (const name of await releaseCaches())
-    if (name !== cacheName && await begunAt(name) <= own)
+    if (name !== cacheName && await begunAt(name) <= own) {
       await caches.delete(name);
+      await noted.delete(orderKey(name));
+    }
 }
 
 self.addEventListener("install", (event) => {
