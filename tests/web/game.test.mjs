@@ -14,8 +14,8 @@ import {
   audioRuns, colours, deferrer, engine, gameAreas, heard, latin1, openBrowser, openGame,
   pageTimePasses, pickFiles, pixelsAround, read, readDrawn, removeFolder, screen, serve, share,
   site, skipWithoutTouch, storedFile, temporaryFolder, touch, typeParameters, waitFor,
-  waitForEmptyPlayArea, waitForGameWindow, waitForHeard, waitForSoundOn, waitForWindow,
-  waitForWord, windows, zerosRead,
+  waitForGameWindow, waitForHeard, waitForSoundOn, waitForWindow,
+  waitForWord, waitForWordGone, windows, zerosRead,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -64,7 +64,7 @@ async function playGame(page, win, answers) {
   for (const answer of answers) {
     const word = await waitForWord(page, win);
     await answer(word);
-    await waitForEmptyPlayArea(page, win);
+    await waitForWordGone(page, word);
   }
   const end = await topBox(page, "Brivane 1");
   assert.match(end.text, /Fin/);
@@ -77,9 +77,9 @@ const tap = (page) => async (word) => {
   await touch(page, "touchEnd", word);
 };
 // A finger held on the word until the word goes (the hold answers), then lifted.
-const hold = (page, win) => async (word) => {
+const hold = (page) => async (word) => {
   await touch(page, "touchStart", word);
-  await waitForEmptyPlayArea(page, win);
+  await waitForWordGone(page, word);
   await touch(page, "touchEnd", word);
 };
 
@@ -163,7 +163,7 @@ test("first visit, parameters kept across a closed browser, a game by mouse and 
     await page.keyboard.press("Enter");
     await topBox(page, "Confirmation");
     await page.keyboard.press("Enter");
-    const finger = await playGame(page, game, [tap(page), hold(page, game)]);
+    const finger = await playGame(page, game, [tap(page), hold(page)]);
     expectScore(finger, 1, 1, 0);
   });
 

@@ -7,7 +7,8 @@
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { mkdtempSync, rmSync } from "node:fs";
+import { once } from "node:events";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -122,7 +123,7 @@ if (!engines.includes(engine))
 // arguments for chromium.
 export async function openBrowser(profile, options = {}) {
   if (engine === "firefox") {
-    return puppeteer.launch({
+    const browser = await puppeteer.launch({
       browser: "firefox",
       executablePath: "/usr/bin/firefox-esr",
       headless: true,
@@ -134,6 +135,24 @@ export async function openBrowser(profile, options = {}) {
         "datareporting.policy.dataSubmissionEnabled": false,
       },
     });
+    // Closed once firefox has ended and puppeteer has put the profile's own settings files back
+    // (which it does only after the end where firefox's own close failed): the browser opened
+    // next on the profile, or its removal, finds it whole.
+    const close = browser.close.bind(browser);
+    const child = browser.process();
+    browser.close = async () => {
+      await close();
+      if (child.exitCode === null && child.signalCode === null)
+        await once(child, "exit");
+      const kept = ["user.js", "prefs.js"].map((name) => path.join(profile, `${name}.puppeteer`));
+      const deadline = Date.now() + patience;
+      while (kept.some((file) => existsSync(file))) {
+        if (Date.now() > deadline)
+          assert.fail(`puppeteer never put back ${kept.join(", ")}`);
+        await new Promise((resolve) => setImmediate(resolve));
+      }
+    };
+    return browser;
   }
   if (engine === "webkit") {
     const { openWebKit } = await import("./webdriver.mjs");
@@ -407,17 +426,19 @@ export async function waitForWord(page, win) {
   const play = gameAreas(win).play;
   const inner = { x: play.x + 4, y: play.y + 4, width: play.width - 8, height: play.height - 8 };
   return waitFor(page, "a word in the play area", async () => {
-    const box = inkBox(await screen(page), inner, colours.yellow);
-    return box && box.width > 8 && box.height > 8
-      ? { x: box.x + Math.round(box.width / 2), y: box.y + Math.round(box.height / 2) } : null;
+    // (The next word may be there too, where the game's interval passed before this one was
+    // answered: the larger one, a word's letters taken as one.)
+    const words = inkParts(await screen(page), inner, colours.yellow, 8)
+      .filter((box) => box.width > 8 && box.height > 8);
+    const box = words.sort((a, b) => b.width * b.height - a.width * a.height)[0];
+    return box ? { x: box.ink.x, y: box.ink.y, box } : null;
   });
 }
 
-export async function waitForEmptyPlayArea(page, win) {
-  const play = gameAreas(win).play;
-  const inner = { x: play.x + 4, y: play.y + 4, width: play.width - 8, height: play.height - 8 };
-  await waitFor(page, "an empty play area", async () =>
-    inkBox(await screen(page), inner, colours.yellow) === null);
+// Waits until the word `word` (as `waitForWord` gives it) has gone from the play area.
+export async function waitForWordGone(page, word) {
+  await waitFor(page, "the word gone from the play area", async () =>
+    inkBox(await screen(page), word.box, colours.yellow) === null);
 }
 
 // Whether the engine gives the page a finger: not WebKit here (WebKitGTK's WebDriver turns a
