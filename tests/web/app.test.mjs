@@ -14,9 +14,9 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import {
-  deferrer, engine, evaluateHere, gameAreas, latin1, openBrowser, openGame, pickFiles, read,
-  readDrawn, removeFolder, screen, serve, site, storedFile, temporaryFolder, typeParameters,
-  waitFor, waitForGameWindow, waitForWindow, waitForWord, windows,
+  changeServed, deferrer, engine, evaluateHere, gameAreas, latin1, openBrowser, openGame,
+  pickFiles, read, readDrawn, removeFolder, screen, serve, site, storedFile, temporaryFolder,
+  typeParameters, waitFor, waitForGameWindow, waitForWindow, waitForWord, windows,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -110,10 +110,13 @@ function schoolFolder() {
   return {
     folder,
     change(files) {
-      for (const name of readdirSync(brv))
-        rmSync(path.join(brv, name));
-      for (const [name, bytes] of Object.entries(files))
-        writeFileSync(path.join(brv, name), bytes);
+      const names = [...new Set([...readdirSync(brv), ...Object.keys(files)])];
+      changeServed(names.map((name) => path.join(brv, name)), () => {
+        for (const name of readdirSync(brv))
+          rmSync(path.join(brv, name));
+        for (const [name, bytes] of Object.entries(files))
+          writeFileSync(path.join(brv, name), bytes);
+      });
     },
   };
 }
@@ -123,22 +126,23 @@ function schoolFolder() {
 // of the same size that still plays), then the list of its files made again, as a release's
 // build makes it.
 function newRelease(folder, { mark, program }) {
-  if (mark) {
-    const page = path.join(folder, "index.html");
-    writeFileSync(page, readFileSync(page, "utf8").replace(/<html lang="fr"[^>]*>/,
-      `<html lang="fr" data-release="${mark}">`));
-  }
+  const page = path.join(folder, "index.html");
   const packed = path.join(folder, "brv.wasm.gz");
-  if (program === "longer")
-    appendFileSync(packed, Buffer.from([0]));
-  if (program === "changed") {
-    const bytes = readFileSync(packed);
-    bytes[4] ^= 1;
-    writeFileSync(packed, bytes);
-  }
-  const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-  execFileSync(path.join(root, "scripts/web/service-worker"),
-    [folder, "test", path.join(root, "app/web/service-worker.js")], { stdio: "ignore" });
+  changeServed([page, packed, path.join(folder, "service-worker.js")], () => {
+    if (mark)
+      writeFileSync(page, readFileSync(page, "utf8").replace(/<html lang="fr"[^>]*>/,
+        `<html lang="fr" data-release="${mark}">`));
+    if (program === "longer")
+      appendFileSync(packed, Buffer.from([0]));
+    if (program === "changed") {
+      const bytes = readFileSync(packed);
+      bytes[4] ^= 1;
+      writeFileSync(packed, bytes);
+    }
+    const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+    execFileSync(path.join(root, "scripts/web/service-worker"),
+      [folder, "test", path.join(root, "app/web/service-worker.js")], { stdio: "ignore" });
+  });
 }
 
 // The release a page runs (its mark) and the releases its browser keeps, once the worker that
@@ -309,8 +313,11 @@ function skipWithoutProfile(t) {
       cpSync(served, aside, { recursive: true });
       newRelease(aside, { mark, program: change });
       const whole = readFileSync(path.join(aside, "brv.wasm.gz"));
-      cpSync(path.join(aside, "index.html"), path.join(served, "index.html"));
-      cpSync(path.join(aside, "service-worker.js"), path.join(served, "service-worker.js"));
+      const copied = ["index.html", "service-worker.js"];
+      changeServed(copied.map((name) => path.join(served, name)), () => {
+        for (const name of copied)
+          cpSync(path.join(aside, name), path.join(served, name));
+      });
       assert.equal(await newerRelease(page), "none", `release ${mark}, ${change}`);
       page = await start();
       // Its download tried again, and refused.
@@ -320,7 +327,7 @@ function skipWithoutProfile(t) {
       if (change === "changed") {
         // Its copy ended: downloaded while this start plays, then taken at the next start,
         // in the same browser (the page loaded again).
-        writeFileSync(program, whole);
+        changeServed([program], () => writeFileSync(program, whole));
         // (A refused download still ending meanwhile is followed by one of the whole release.)
         await waitFor(page, "release 4 downloaded whole", async () =>
           await newerRelease(page) === "waiting");

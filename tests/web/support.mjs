@@ -8,7 +8,9 @@ import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { once } from "node:events";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import {
+  existsSync, mkdtempSync, readFileSync, rmSync, statSync, utimesSync,
+} from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -57,28 +59,8 @@ export function removeFolder(folder) {
 // name, as the log-in page that a school's filtering proxy or a Wi-Fi's portal sends with
 // status 200 in place of the file asked for.
 const webServer = `
-import functools, hashlib, http.server, os, sys
+import functools, http.server, sys
 class Handler(http.server.SimpleHTTPRequestHandler):
-    # A file is "unchanged" (304) when its bytes are: its validator is their digest, not its time
-    # to the second (a test changes a file within a second of its last version, which a server
-    # would then call unchanged).
-    def send_head(self):
-        self.etag = None
-        del self.headers["If-Modified-Since"]
-        path = self.translate_path(self.path)
-        if os.path.isfile(path):
-            with open(path, "rb") as f:
-                self.etag = '"' + hashlib.sha256(f.read()).hexdigest()[:32] + '"'
-            asked = [tag.strip() for tag in self.headers.get("If-None-Match", "").split(",")]
-            if self.etag in asked:
-                self.send_response(304)
-                self.end_headers()
-                return None
-        return super().send_head()
-    def end_headers(self):
-        if getattr(self, "etag", None):
-            self.send_header("ETag", self.etag)
-        super().end_headers()
     def guess_type(self, path):
         try:
             with open(path, "rb") as f:
@@ -92,6 +74,21 @@ server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
 print(f"port {server.server_address[1]}", flush=True)
 server.serve_forever()
 `;
+
+// Runs `change`, which changes some of the served files `files`, then gives each file changed a
+// modification time at least a second past the one it had: the server says that a file is
+// unchanged (304) while its time, to the second, has not moved since the browser fetched it,
+// and a test changes files faster than anyone copies them to a server.
+export function changeServed(files, change) {
+  const before = new Map(files.filter((file) => existsSync(file))
+    .map((file) => [file, { bytes: readFileSync(file), time: statSync(file).mtimeMs }]));
+  change();
+  for (const [file, { bytes, time }] of before)
+    if (existsSync(file) && !readFileSync(file).equals(bytes)) {
+      const after = Math.max(statSync(file).mtimeMs, (Math.floor(time / 1000) + 1) * 1000);
+      utimesSync(file, after / 1000, after / 1000);
+    }
+}
 
 // The page's folder served on 127.0.0.1, on a free port.
 export async function serve(folder) {
