@@ -14,7 +14,7 @@ import {
   openBrowser, openGameOn, pixelsAround, read, removeFolder, screen, serve, sharpness, site,
   storedFile,
   tapAt, temporaryFolder, turnTo, typeOnScreenKeyboard, waitFor, waitForGameOn, waitForWindow,
-  wholeInView, windowFrames, zerosRead,
+  wholeInView, windowFrames, windows, zerosRead,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -323,4 +323,89 @@ test("the parameters dialog on a tablet: the digits keyboard for the numbers, no
   assert.equal((await focusedInput(page))?.value, "2500");
   await tapAt(page, inDialog(dialog, 320 + 30, 80 + 11));
   assert.equal((await focusedInput(page))?.value, "21");
+});
+
+// The dialog's frame in the game window, where the page shows it now.
+async function dialogInGame(page) {
+  const dialog = await waitForFrame(page, parametersTitle);
+  const game = (await windows(page)).find((w) => w.width >= 700 && w.height >= 500);
+  const { x, y, width, height } = dialog.frame;
+  return { dialog, placed: { x: x - game.x, y: y - game.y, width, height } };
+}
+
+// The on-screen keyboard of a tablet opens over the lower part of the screen as a number field
+// takes the focus, as chromium's emulation shows it: the screen's view as high as the part
+// above the keyboard, as wide as before (as Android makes it; an iPad shrinks the view the
+// same way, leaving the page's layout alone). Its height in the screen's pixels.
+const keyboards = [[devices.iPadPortrait, 360], [devices.iPadLandscape, 400],
+  [devices.androidPortrait, 390], [devices.androidLandscape, 350]];
+
+test("the on-screen keyboard over a number field keeps the game's zoom, the dialog where it " +
+  "was and the field typed into", async (t) => {
+  if (needsChromium(t))
+    return;
+  const profile = temporaryFolder("brv-profile-");
+  const defer = deferrer(t);
+  defer(() => removeFolder(profile));
+  const browser = await openBrowser(profile);
+  defer(() => browser.close());
+
+  let first = true;
+  for (const [dev, keyboard] of keyboards) {
+    const page = await openGameOn(browser, server.url, dev);
+    await passRules(page, dev.name);
+    if (first) { // no parameters yet: the box that says so
+      await waitForFrame(page, "Erreur");
+      await page.keyboard.press("Enter");
+      first = false;
+    }
+    const game = await waitForGameOn(page);
+    await tapAt(page, gameAreas(game).parameters);
+    const before = await dialogInGame(page);
+    await tapAt(page, inDialog(before.dialog, 296 + 30, 40 + 11)); // the interval
+    assert.equal((await focusedInput(page))?.inputMode, "numeric", `${dev.name}: the field`);
+    const zoom = (await inView(page)).zoom;
+    const sameZoom = async (when) => {
+      const now = (await inView(page)).zoom;
+      assert.ok(Math.abs(now - zoom) < 1e-3,
+        `${dev.name}: the zoom ${now} ${when}, ${zoom} before`);
+    };
+
+    // The keyboard opens: the view is the part of the screen above it.
+    const above = dev.viewport.height - keyboard;
+    await page.setViewport({ ...dev.viewport, height: above });
+    await waitFor(page, `${dev.name}: the view above the keyboard`, () => page.evaluate(
+      (height) => Math.abs(visualViewport.height * visualViewport.scale - height) < 1, above));
+    // The field cleared and typed into, as the teacher does.
+    await page.keyboard.press("End");
+    for (let k = 0; k < 8; k++)
+      await page.keyboard.press("Backspace");
+    await typeOnScreenKeyboard(page, "2500");
+    await sameZoom("with the keyboard open");
+    const now = await dialogInGame(page);
+    assert.deepEqual(now.placed, before.placed, `${dev.name}: the dialog in the game window`);
+    // The field's text box, inside its frame (a finger high, beside its two arrows), above the
+    // keyboard; the next field tapped there: the digits stay in the first, without its cursor.
+    const field = { x: now.dialog.contents.x + 298, y: now.dialog.contents.y + 37, width: 44,
+      height: 29 };
+    const view = await inView(page);
+    assert.ok(wholeInView(field, view),
+      `${dev.name}: the field ${JSON.stringify(field)} on the screen ${JSON.stringify(view)}`);
+    await tapAt(page, inDialog(now.dialog, 320 + 30, 80 + 11));
+    await waitFor(page, `${dev.name}: the digits typed in the field`, async () => {
+      // (Its digits are thin and grey at a zoom near 1: read dark from 70 of a hundred.)
+      const shown = read(await screen(page), onScreen(field, view), { line: true, threshold: 70 });
+      assert.equal(shown, "2500", `${dev.name}: the field shows "${shown}"`);
+      return true;
+    });
+    await sameZoom("with the keyboard open");
+
+    // The keyboard closed: the same zoom.
+    await page.setViewport(dev.viewport);
+    await waitFor(page, `${dev.name}: the whole screen's view`, () => page.evaluate(
+      (height) => Math.abs(visualViewport.height * visualViewport.scale - height) < 1,
+      dev.viewport.height));
+    await sameZoom("once the keyboard is closed");
+    await page.close();
+  }
 });
