@@ -667,17 +667,21 @@ export async function waitForGameOn(page) {
   });
 }
 
-// The separate inked parts of a screenshot's rectangle on its background colour (letters a few
-// pixels apart make one part), as boxes of the screenshot, each with one of its inked pixels
-// near its middle.
+// The separate inked parts of a screenshot's rectangle on its background colour (ink in
+// neighbouring squares of `gap` pixels makes one part), as the boxes around their ink in the
+// screenshot, each with one of its inked pixels near its middle.
 export function inkParts(shot, rect, background, gap = 4) {
   const cols = Math.ceil(rect.width / gap), rows = Math.ceil(rect.height / gap);
   const inked = new Array(cols * rows); // a cell's first inked pixel
+  const box = new Array(cols * rows); // the box around a cell's inked pixels
   for (let y = rect.y; y < rect.y + rect.height; y++)
     for (let x = rect.x; x < rect.x + rect.width; x++) {
       const cell = Math.floor((y - rect.y) / gap) * cols + Math.floor((x - rect.x) / gap);
-      if (!inked[cell] && !near(shot.at(x, y), background, 60))
-        inked[cell] = { x, y };
+      if (near(shot.at(x, y), background, 60))
+        continue;
+      inked[cell] ??= { x, y };
+      const b = box[cell] ??= { left: x, top: y, right: x, bottom: y };
+      b.left = Math.min(b.left, x); b.right = Math.max(b.right, x); b.bottom = y;
     }
   const parts = [];
   const seen = new Uint8Array(cols * rows);
@@ -703,8 +707,10 @@ export function inkParts(shot, rect, background, gap = 4) {
     const off = (c) => Math.hypot(c % cols - (left + right) / 2,
       Math.floor(c / cols) - (top + bottom) / 2);
     const middle = cells.reduce((a, b) => (off(b) < off(a) ? b : a));
-    parts.push({ x: rect.x + left * gap, y: rect.y + top * gap, width: (right - left + 1) * gap,
-      height: (bottom - top + 1) * gap, ink: inked[middle] });
+    const ink = (side, pick) => pick(...cells.map((c) => box[c][side]));
+    const x = ink("left", Math.min), y = ink("top", Math.min);
+    parts.push({ x, y, width: ink("right", Math.max) - x + 1,
+      height: ink("bottom", Math.max) - y + 1, ink: inked[middle] });
   }
   return parts;
 }

@@ -30,8 +30,8 @@ function needsChromium(t) {
   return true;
 }
 
-// How far apart a part of the screen may be seen at two zooms, in the page's pixels: the inked
-// parts are found on a grid of 4 of the screen's pixels.
+// How far apart a part of the screen may be seen at two zooms, in the page's pixels: its edges
+// drawn again at the other zoom, smoothed and rounded to the screen's pixels.
 const slack = 6;
 
 let server;
@@ -140,12 +140,15 @@ async function shown(page, rect) {
 }
 
 // The words showing in the play area: their boxes in the game window, and an inked point of
-// each on the page.
+// each on the page. A word's letters stand up to a few of the game's pixels apart, whatever the
+// zoom: its ink is grouped across 8 of them (two words that close are taken as one, which taps
+// answer one after the other), never across a number of the screen's pixels, which would cut a
+// word in two at one zoom and not at another, and count it as two.
 async function wordsShown(page, game) {
   const play = gameAreas(game).play;
   const inner = { x: play.x + 4, y: play.y + 4, width: play.width - 8, height: play.height - 8 };
   const { view, shot, at } = await shown(page, inner);
-  return inkParts(shot, at, colours.yellow).map((p) => {
+  return inkParts(shot, at, colours.yellow, Math.round(8 * view.zoom)).map((p) => {
     const corner = onPage(p, view);
     return { x: corner.x - game.x, y: corner.y - game.y, width: p.width / view.zoom,
       height: p.height / view.zoom, ink: onPage(p.ink, view) };
@@ -170,14 +173,20 @@ async function targetLines(page, game) {
   return lines;
 }
 
-// Every word shown before still shows where it was.
+// Every word shown before still shows where it was: the ink seen now over its box covers it
+// (words close together may be seen as one at a zoom and apart at another).
 async function assertStillShown(page, game, words, where) {
   const now = await wordsShown(page, game);
-  for (const word of words)
-    assert.ok(now.some((w) => w.x <= word.x + slack && w.y <= word.y + slack &&
-      w.x + w.width >= word.x + word.width - slack &&
-      w.y + w.height >= word.y + word.height - slack),
+  for (const word of words) {
+    const over = now.filter((w) => w.x < word.x + word.width && word.x < w.x + w.width &&
+      w.y < word.y + word.height && word.y < w.y + w.height);
+    const side = (pick, f) => pick(...over.map(f));
+    assert.ok(over.length && side(Math.min, (w) => w.x) <= word.x + slack &&
+      side(Math.min, (w) => w.y) <= word.y + slack &&
+      side(Math.max, (w) => w.x + w.width) >= word.x + word.width - slack &&
+      side(Math.max, (w) => w.y + w.height) >= word.y + word.height - slack,
     `${where}: the word at ${JSON.stringify(word)} among ${JSON.stringify(now)}`);
+  }
 }
 
 // Taps each word of the play area, one after the other, until none shows; returns the taps.
