@@ -409,10 +409,11 @@ export function skipWithoutTouch(t, what) {
   return true;
 }
 
-// A finger on the screen: in chromium through the DevTools protocol's touch events (one DevTools
-// session for a page's touches: a touch lives in the session that began it), in firefox through
-// WebDriver BiDi's touch pointer (taken by the page's context itself: puppeteer's touchscreen
-// adds a pressure and an angle that firefox-esr refuses).
+// A finger on the screen ("touchStart", "touchEnd"; in chromium also "touchCancel": the touch
+// taken away by the browser): in chromium through the DevTools protocol's touch events (one
+// DevTools session for a page's touches: a touch lives in the session that began it), in firefox
+// through WebDriver BiDi's touch pointer (taken by the page's context itself: puppeteer's
+// touchscreen adds a pressure and an angle that firefox-esr refuses).
 const touchSessions = new WeakMap();
 export async function touch(page, type, point) {
   if (engine === "webkit")
@@ -430,7 +431,8 @@ export async function touch(page, type, point) {
   if (!touchSessions.has(page))
     touchSessions.set(page, await page.createCDPSession());
   await touchSessions.get(page).send("Input.dispatchTouchEvent", {
-    type, touchPoints: type === "touchEnd" ? [] : [{ x: point.x, y: point.y, id: 1 }],
+    type, touchPoints: type === "touchEnd" || type === "touchCancel" ? []
+      : [{ x: point.x, y: point.y, id: 1 }],
   });
 }
 

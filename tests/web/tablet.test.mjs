@@ -11,10 +11,9 @@ import { after, before, test } from "node:test";
 
 import {
   colours, deferrer, devices, focusedInput, gameAreas, inkParts, inView, latin1, onPage, onScreen,
-  openBrowser, openGameOn, pixelsAround, read, removeFolder, screen, serve, sharpness, site,
-  storedFile,
-  tapAt, temporaryFolder, turnTo, typeOnScreenKeyboard, waitFor, waitForGameOn, waitForWindow,
-  wholeInView, windowFrames, windows, zerosRead,
+  openBrowser, openGameOn, pageTimePasses, pixelsAround, read, removeFolder, screen, serve,
+  sharpness, site, storedFile, tapAt, temporaryFolder, touch, turnTo, typeOnScreenKeyboard,
+  waitFor, waitForGameOn, waitForWindow, wholeInView, windowFrames, windows, zerosRead,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -189,23 +188,40 @@ async function assertStillShown(page, game, words, where) {
   }
 }
 
-// Taps each word of the play area, one after the other, until none shows; returns the taps.
-// Each tap answers one word: the score line changes.
+// The score line as the screen shows it, as a digest.
+async function scoreLine(page, game) {
+  const { shot, at } = await shown(page, gameAreas(game).score);
+  return pixelsAround(shot, at, { x: 0, y: 0, width: 0, height: 0 });
+}
+
+// Counts from now on the touches that the browser takes away from the page (pointercancel), as a
+// busy one may do with a touch that the page is slow to take.
+async function countCancelledTouches(page) {
+  await page.evaluate(() => {
+    window.brvCancelled = 0;
+    addEventListener("pointercancel", () => window.brvCancelled++, { capture: true });
+  });
+}
+
+// Taps each word of the play area, one after the other, until none shows; returns the taps that
+// answered. Each tap answers one word: the score line changes; a tap that the browser took away
+// answers nothing, and the word is tapped again.
 async function tapEveryWord(page, game) {
+  const cancelled = () => page.evaluate(() => window.brvCancelled);
   let taps = 0;
   for (;;) {
     const [word] = await wordsShown(page, game);
     if (!word)
       return taps;
-    const score = gameAreas(game).score;
-    const line = async () => {
-      const { shot, at } = await shown(page, score);
-      return pixelsAround(shot, at, { x: 0, y: 0, width: 0, height: 0 });
-    };
-    const before = await line();
+    const [before, cancelledBefore] = [await scoreLine(page, game), await cancelled()];
     await tapAt(page, word.ink);
-    taps++;
-    await waitFor(page, "the answer on the score line", async () => (await line()) !== before);
+    const outcome = await waitFor(page, "the answer on the score line", async () => {
+      if ((await scoreLine(page, game)) !== before)
+        return "answered";
+      return (await cancelled()) !== cancelledBefore ? "taken away" : null;
+    });
+    if (outcome === "answered")
+      taps++;
   }
 }
 
@@ -220,6 +236,7 @@ test("a game begun on a tablet in portrait, turned to landscape and back, keeps 
   defer(() => browser.close());
   const portrait = devices.iPadPortrait, landscape = devices.iPadLandscape;
   const page = await openGameOn(browser, server.url, portrait);
+  await countCancelledTouches(page);
   await passRules(page, portrait.name);
   await waitForFrame(page, "Erreur");
   await page.keyboard.press("Enter");
@@ -418,3 +435,42 @@ test("the on-screen keyboard over a number field keeps the game's zoom, the dial
     await page.close();
   }
 });
+
+// A touch that the browser takes away from the page (a system gesture, a palm, a page too busy to
+// take it in time) while a finger is on a word: no answer, not even once the time a held finger
+// answers has passed, and the next taps answer as before.
+test("a touch on a word that the browser takes away answers nothing, and the next taps answer",
+  async (t) => {
+    if (needsChromium(t))
+      return;
+    const profile = temporaryFolder("brv-profile-");
+    const defer = deferrer(t);
+    defer(() => removeFolder(profile));
+    const browser = await openBrowser(profile);
+    defer(() => browser.close());
+    const page = await openGameOn(browser, server.url, devices.iPadLandscape);
+    await passRules(page, "iPad");
+    await waitForFrame(page, "Erreur");
+    await page.keyboard.press("Enter");
+    const game = await waitForGameOn(page);
+    const [word] = await waitFor(page, "a word in the play area", () => wordsShown(page, game)
+      .then((words) => (words.length ? words : null)));
+
+    const before = await scoreLine(page, game);
+    const view = await inView(page);
+    const at = { x: word.ink.x - view.x, y: word.ink.y - view.y };
+    await touch(page, "touchStart", at);
+    await touch(page, "touchCancel", at);
+    // (A finger held on a word answers within a second of the page's clock.)
+    await pageTimePasses(page, 3000);
+    assert.equal(await scoreLine(page, game), before, "the score line after the touch taken away");
+
+    for (const n of [1, 2]) {
+      const [next] = await waitFor(page, "a word in the play area", () => wordsShown(page, game)
+        .then((words) => (words.length ? words : null)));
+      const line = await scoreLine(page, game);
+      await tapAt(page, next.ink);
+      await waitFor(page, `the answer of tap ${n} on the score line`,
+        async () => (await scoreLine(page, game)) !== line);
+    }
+  });
