@@ -80,6 +80,26 @@ async function passRules(page, where) {
   await tapAt(page, { x: rules.contents.x + 616 + 37, y: rules.contents.y + 488 + 24 });
 }
 
+// A browser on a profile of its own, closed and its profile removed when the test ends.
+async function newBrowser(t) {
+  const profile = temporaryFolder("brv-profile-");
+  const defer = deferrer(t);
+  defer(() => removeFolder(profile));
+  const browser = await openBrowser(profile);
+  defer(() => browser.close());
+  return browser;
+}
+
+// The game on `dev`'s screen at a first visit: the rules passed, and the box that says there are
+// no parameters yet.
+async function firstGameOn(browser, dev) {
+  const page = await openGameOn(browser, server.url, dev);
+  await passRules(page, dev.name);
+  await waitForFrame(page, "Erreur");
+  await page.keyboard.press("Enter");
+  return { page, game: await waitForGameOn(page) };
+}
+
 // The place of a control of the parameters dialog drawn at `left`, `top`.
 const inDialog = (dialog, left, top) =>
   ({ x: dialog.contents.x + left, y: dialog.contents.y + top });
@@ -88,11 +108,7 @@ test("every window whole on the screen of each device, at the largest zoom that 
   async (t) => {
     if (needsChromium(t))
       return;
-    const profile = temporaryFolder("brv-profile-");
-    const defer = deferrer(t);
-    defer(() => removeFolder(profile));
-    const browser = await openBrowser(profile);
-    defer(() => browser.close());
+    const browser = await newBrowser(t);
 
     let first = true;
     for (const dev of Object.values(devices)) {
@@ -229,18 +245,12 @@ test("a game begun on a tablet in portrait, turned to landscape and back, keeps 
   "view and answerable", async (t) => {
   if (needsChromium(t))
     return;
-  const profile = temporaryFolder("brv-profile-");
-  const defer = deferrer(t);
-  defer(() => removeFolder(profile));
-  const browser = await openBrowser(profile);
-  defer(() => browser.close());
+  const browser = await newBrowser(t);
   const portrait = devices.iPadPortrait, landscape = devices.iPadLandscape;
-  const page = await openGameOn(browser, server.url, portrait);
+  const first = await firstGameOn(browser, portrait);
+  const page = first.page;
+  let game = first.game;
   await countCancelledTouches(page);
-  await passRules(page, portrait.name);
-  await waitForFrame(page, "Erreur");
-  await page.keyboard.press("Enter");
-  let game = await waitForGameOn(page);
 
   // A word every 4 s, a long game, three target words, only target words: each tap is right.
   await tapAt(page, gameAreas(game).parameters);
@@ -295,16 +305,8 @@ test("the parameters dialog on a tablet: the digits keyboard for the numbers, no
   "left in it, arrows for a finger", async (t) => {
   if (needsChromium(t))
     return;
-  const profile = temporaryFolder("brv-profile-");
-  const defer = deferrer(t);
-  defer(() => removeFolder(profile));
-  const browser = await openBrowser(profile);
-  defer(() => browser.close());
-  const page = await openGameOn(browser, server.url, devices.iPadLandscape);
-  await passRules(page, "iPad");
-  await waitForFrame(page, "Erreur");
-  await page.keyboard.press("Enter");
-  const game = await waitForGameOn(page);
+  const browser = await newBrowser(t);
+  const { page, game } = await firstGameOn(browser, devices.iPadLandscape);
   const openDialog = async () => {
     await tapAt(page, gameAreas(game).parameters);
     return waitForFrame(page, parametersTitle);
@@ -370,11 +372,7 @@ test("the on-screen keyboard over a number field keeps the game's zoom, the dial
   "was and the field typed into", async (t) => {
   if (needsChromium(t))
     return;
-  const profile = temporaryFolder("brv-profile-");
-  const defer = deferrer(t);
-  defer(() => removeFolder(profile));
-  const browser = await openBrowser(profile);
-  defer(() => browser.close());
+  const browser = await newBrowser(t);
 
   let first = true;
   for (const [dev, keyboard] of keyboards) {
@@ -443,16 +441,8 @@ test("a touch on a word that the browser takes away answers nothing, and the nex
   async (t) => {
     if (needsChromium(t))
       return;
-    const profile = temporaryFolder("brv-profile-");
-    const defer = deferrer(t);
-    defer(() => removeFolder(profile));
-    const browser = await openBrowser(profile);
-    defer(() => browser.close());
-    const page = await openGameOn(browser, server.url, devices.iPadLandscape);
-    await passRules(page, "iPad");
-    await waitForFrame(page, "Erreur");
-    await page.keyboard.press("Enter");
-    const game = await waitForGameOn(page);
+    const browser = await newBrowser(t);
+    const { page, game } = await firstGameOn(browser, devices.iPadLandscape);
     const [word] = await waitFor(page, "a word in the play area", () => wordsShown(page, game)
       .then((words) => (words.length ? words : null)));
 
