@@ -447,10 +447,11 @@ export function skipWithoutTouch(t, what) {
   return true;
 }
 
-// A finger on the screen: in chromium through the DevTools protocol's touch events (one DevTools
-// session for a page's touches: a touch lives in the session that began it), in firefox through
-// WebDriver BiDi's touch pointer (taken by the page's context itself: puppeteer's touchscreen
-// adds a pressure and an angle that firefox-esr refuses).
+// A finger on the screen ("touchStart", "touchEnd"; in chromium also "touchCancel": the touch
+// taken away by the browser): in chromium through the DevTools protocol's touch events (one
+// DevTools session for a page's touches: a touch lives in the session that began it), in firefox
+// through WebDriver BiDi's touch pointer (taken by the page's context itself: puppeteer's
+// touchscreen adds a pressure and an angle that firefox-esr refuses).
 const touchSessions = new WeakMap();
 export async function touch(page, type, point) {
   if (engine === "webkit")
@@ -468,7 +469,8 @@ export async function touch(page, type, point) {
   if (!touchSessions.has(page))
     touchSessions.set(page, await page.createCDPSession());
   await touchSessions.get(page).send("Input.dispatchTouchEvent", {
-    type, touchPoints: type === "touchEnd" ? [] : [{ x: point.x, y: point.y, id: 1 }],
+    type, touchPoints: type === "touchEnd" || type === "touchCancel" ? []
+      : [{ x: point.x, y: point.y, id: 1 }],
   });
 }
 
@@ -705,17 +707,21 @@ export async function waitForGameOn(page) {
   });
 }
 
-// The separate inked parts of a screenshot's rectangle on its background colour (letters a few
-// pixels apart make one part), as boxes of the screenshot, each with one of its inked pixels
-// near its middle.
+// The separate inked parts of a screenshot's rectangle on its background colour (ink in
+// neighbouring squares of `gap` pixels makes one part), as the boxes around their ink in the
+// screenshot, each with one of its inked pixels near its middle.
 export function inkParts(shot, rect, background, gap = 4) {
   const cols = Math.ceil(rect.width / gap), rows = Math.ceil(rect.height / gap);
   const inked = new Array(cols * rows); // a cell's first inked pixel
+  const box = new Array(cols * rows); // the box around a cell's inked pixels
   for (let y = rect.y; y < rect.y + rect.height; y++)
     for (let x = rect.x; x < rect.x + rect.width; x++) {
       const cell = Math.floor((y - rect.y) / gap) * cols + Math.floor((x - rect.x) / gap);
-      if (!inked[cell] && !near(shot.at(x, y), background, 60))
-        inked[cell] = { x, y };
+      if (near(shot.at(x, y), background, 60))
+        continue;
+      inked[cell] ??= { x, y };
+      const b = box[cell] ??= { left: x, top: y, right: x, bottom: y };
+      b.left = Math.min(b.left, x); b.right = Math.max(b.right, x); b.bottom = y;
     }
   const parts = [];
   const seen = new Uint8Array(cols * rows);
@@ -741,8 +747,10 @@ export function inkParts(shot, rect, background, gap = 4) {
     const off = (c) => Math.hypot(c % cols - (left + right) / 2,
       Math.floor(c / cols) - (top + bottom) / 2);
     const middle = cells.reduce((a, b) => (off(b) < off(a) ? b : a));
-    parts.push({ x: rect.x + left * gap, y: rect.y + top * gap, width: (right - left + 1) * gap,
-      height: (bottom - top + 1) * gap, ink: inked[middle] });
+    const ink = (side, pick) => pick(...cells.map((c) => box[c][side]));
+    const x = ink("left", Math.min), y = ink("top", Math.min);
+    parts.push({ x, y, width: ink("right", Math.max) - x + 1,
+      height: ink("bottom", Math.max) - y + 1, ink: inked[middle] });
   }
   return parts;
 }

@@ -11,10 +11,9 @@ import { after, before, test } from "node:test";
 
 import {
   colours, deferrer, devices, focusedInput, gameAreas, inkParts, inView, latin1, onPage, onScreen,
-  openBrowser, openGameOn, pixelsAround, read, removeFolder, screen, serve, sharpness, site,
-  storedFile,
-  tapAt, temporaryFolder, turnTo, typeOnScreenKeyboard, waitFor, waitForGameOn, waitForWindow,
-  wholeInView, windowFrames, zerosRead,
+  openBrowser, openGameOn, pageTimePasses, pixelsAround, read, removeFolder, screen, serve,
+  sharpness, site, storedFile, tapAt, temporaryFolder, touch, turnTo, typeOnScreenKeyboard,
+  waitFor, waitForGameOn, waitForWindow, wholeInView, windowFrames, windows, zerosRead,
 } from "./support.mjs";
 
 const rulesTitle = "Brivane n°1 - Règles";
@@ -30,8 +29,8 @@ function needsChromium(t) {
   return true;
 }
 
-// How far apart a part of the screen may be seen at two zooms, in the page's pixels: the inked
-// parts are found on a grid of 4 of the screen's pixels.
+// How far apart a part of the screen may be seen at two zooms, in the page's pixels: its edges
+// drawn again at the other zoom, smoothed and rounded to the screen's pixels.
 const slack = 6;
 
 let server;
@@ -81,6 +80,26 @@ async function passRules(page, where) {
   await tapAt(page, { x: rules.contents.x + 616 + 37, y: rules.contents.y + 488 + 24 });
 }
 
+// A browser on a profile of its own, closed and its profile removed when the test ends.
+async function newBrowser(t) {
+  const profile = temporaryFolder("brv-profile-");
+  const defer = deferrer(t);
+  defer(() => removeFolder(profile));
+  const browser = await openBrowser(profile);
+  defer(() => browser.close());
+  return browser;
+}
+
+// The game on `dev`'s screen at a first visit: the rules passed, and the box that says there are
+// no parameters yet.
+async function firstGameOn(browser, dev) {
+  const page = await openGameOn(browser, server.url, dev);
+  await passRules(page, dev.name);
+  await waitForFrame(page, "Erreur");
+  await page.keyboard.press("Enter");
+  return { page, game: await waitForGameOn(page) };
+}
+
 // The place of a control of the parameters dialog drawn at `left`, `top`.
 const inDialog = (dialog, left, top) =>
   ({ x: dialog.contents.x + left, y: dialog.contents.y + top });
@@ -89,11 +108,7 @@ test("every window whole on the screen of each device, at the largest zoom that 
   async (t) => {
     if (needsChromium(t))
       return;
-    const profile = temporaryFolder("brv-profile-");
-    const defer = deferrer(t);
-    defer(() => removeFolder(profile));
-    const browser = await openBrowser(profile);
-    defer(() => browser.close());
+    const browser = await newBrowser(t);
 
     let first = true;
     for (const dev of Object.values(devices)) {
@@ -140,12 +155,15 @@ async function shown(page, rect) {
 }
 
 // The words showing in the play area: their boxes in the game window, and an inked point of
-// each on the page.
+// each on the page. A word's letters stand up to a few of the game's pixels apart, whatever the
+// zoom: its ink is grouped across 8 of them (two words that close are taken as one, which taps
+// answer one after the other), never across a number of the screen's pixels, which would cut a
+// word in two at one zoom and not at another, and count it as two.
 async function wordsShown(page, game) {
   const play = gameAreas(game).play;
   const inner = { x: play.x + 4, y: play.y + 4, width: play.width - 8, height: play.height - 8 };
   const { view, shot, at } = await shown(page, inner);
-  return inkParts(shot, at, colours.yellow).map((p) => {
+  return inkParts(shot, at, colours.yellow, Math.round(8 * view.zoom)).map((p) => {
     const corner = onPage(p, view);
     return { x: corner.x - game.x, y: corner.y - game.y, width: p.width / view.zoom,
       height: p.height / view.zoom, ink: onPage(p.ink, view) };
@@ -170,33 +188,56 @@ async function targetLines(page, game) {
   return lines;
 }
 
-// Every word shown before still shows where it was.
+// Every word shown before still shows where it was: the ink seen now over its box covers it
+// (words close together may be seen as one at a zoom and apart at another).
 async function assertStillShown(page, game, words, where) {
   const now = await wordsShown(page, game);
-  for (const word of words)
-    assert.ok(now.some((w) => w.x <= word.x + slack && w.y <= word.y + slack &&
-      w.x + w.width >= word.x + word.width - slack &&
-      w.y + w.height >= word.y + word.height - slack),
+  for (const word of words) {
+    const over = now.filter((w) => w.x < word.x + word.width && word.x < w.x + w.width &&
+      w.y < word.y + word.height && word.y < w.y + w.height);
+    const side = (pick, f) => pick(...over.map(f));
+    assert.ok(over.length && side(Math.min, (w) => w.x) <= word.x + slack &&
+      side(Math.min, (w) => w.y) <= word.y + slack &&
+      side(Math.max, (w) => w.x + w.width) >= word.x + word.width - slack &&
+      side(Math.max, (w) => w.y + w.height) >= word.y + word.height - slack,
     `${where}: the word at ${JSON.stringify(word)} among ${JSON.stringify(now)}`);
+  }
 }
 
-// Taps each word of the play area, one after the other, until none shows; returns the taps.
-// Each tap answers one word: the score line changes.
+// The score line as the screen shows it, as a digest.
+async function scoreLine(page, game) {
+  const { shot, at } = await shown(page, gameAreas(game).score);
+  return pixelsAround(shot, at, { x: 0, y: 0, width: 0, height: 0 });
+}
+
+// Counts from now on the touches that the browser takes away from the page (pointercancel), as a
+// busy one may do with a touch that the page is slow to take.
+async function countCancelledTouches(page) {
+  await page.evaluate(() => {
+    window.brvCancelled = 0;
+    addEventListener("pointercancel", () => window.brvCancelled++, { capture: true });
+  });
+}
+
+// Taps each word of the play area, one after the other, until none shows; returns the taps that
+// answered. Each tap answers one word: the score line changes; a tap that the browser took away
+// answers nothing, and the word is tapped again.
 async function tapEveryWord(page, game) {
+  const cancelled = () => page.evaluate(() => window.brvCancelled);
   let taps = 0;
   for (;;) {
     const [word] = await wordsShown(page, game);
     if (!word)
       return taps;
-    const score = gameAreas(game).score;
-    const line = async () => {
-      const { shot, at } = await shown(page, score);
-      return pixelsAround(shot, at, { x: 0, y: 0, width: 0, height: 0 });
-    };
-    const before = await line();
+    const [before, cancelledBefore] = [await scoreLine(page, game), await cancelled()];
     await tapAt(page, word.ink);
-    taps++;
-    await waitFor(page, "the answer on the score line", async () => (await line()) !== before);
+    const outcome = await waitFor(page, "the answer on the score line", async () => {
+      if ((await scoreLine(page, game)) !== before)
+        return "answered";
+      return (await cancelled()) !== cancelledBefore ? "taken away" : null;
+    });
+    if (outcome === "answered")
+      taps++;
   }
 }
 
@@ -204,17 +245,12 @@ test("a game begun on a tablet in portrait, turned to landscape and back, keeps 
   "view and answerable", async (t) => {
   if (needsChromium(t))
     return;
-  const profile = temporaryFolder("brv-profile-");
-  const defer = deferrer(t);
-  defer(() => removeFolder(profile));
-  const browser = await openBrowser(profile);
-  defer(() => browser.close());
+  const browser = await newBrowser(t);
   const portrait = devices.iPadPortrait, landscape = devices.iPadLandscape;
-  const page = await openGameOn(browser, server.url, portrait);
-  await passRules(page, portrait.name);
-  await waitForFrame(page, "Erreur");
-  await page.keyboard.press("Enter");
-  let game = await waitForGameOn(page);
+  const first = await firstGameOn(browser, portrait);
+  const page = first.page;
+  let game = first.game;
+  await countCancelledTouches(page);
 
   // A word every 4 s, a long game, three target words, only target words: each tap is right.
   await tapAt(page, gameAreas(game).parameters);
@@ -269,16 +305,8 @@ test("the parameters dialog on a tablet: the digits keyboard for the numbers, no
   "left in it, arrows for a finger", async (t) => {
   if (needsChromium(t))
     return;
-  const profile = temporaryFolder("brv-profile-");
-  const defer = deferrer(t);
-  defer(() => removeFolder(profile));
-  const browser = await openBrowser(profile);
-  defer(() => browser.close());
-  const page = await openGameOn(browser, server.url, devices.iPadLandscape);
-  await passRules(page, "iPad");
-  await waitForFrame(page, "Erreur");
-  await page.keyboard.press("Enter");
-  const game = await waitForGameOn(page);
+  const browser = await newBrowser(t);
+  const { page, game } = await firstGameOn(browser, devices.iPadLandscape);
   const openDialog = async () => {
     await tapAt(page, gameAreas(game).parameters);
     return waitForFrame(page, parametersTitle);
@@ -324,3 +352,115 @@ test("the parameters dialog on a tablet: the digits keyboard for the numbers, no
   await tapAt(page, inDialog(dialog, 320 + 30, 80 + 11));
   assert.equal((await focusedInput(page))?.value, "21");
 });
+
+// The dialog's frame in the game window, where the page shows it now.
+async function dialogInGame(page) {
+  const dialog = await waitForFrame(page, parametersTitle);
+  const game = (await windows(page)).find((w) => w.width >= 700 && w.height >= 500);
+  const { x, y, width, height } = dialog.frame;
+  return { dialog, placed: { x: x - game.x, y: y - game.y, width, height } };
+}
+
+// The on-screen keyboard of a tablet opens over the lower part of the screen as a number field
+// takes the focus, as chromium's emulation shows it: the screen's view as high as the part
+// above the keyboard, as wide as before (as Android makes it; an iPad shrinks the view the
+// same way, leaving the page's layout alone). Its height in the screen's pixels.
+const keyboards = [[devices.iPadPortrait, 360], [devices.iPadLandscape, 400],
+  [devices.androidPortrait, 390], [devices.androidLandscape, 350]];
+
+test("the on-screen keyboard over a number field keeps the game's zoom, the dialog where it " +
+  "was and the field typed into", async (t) => {
+  if (needsChromium(t))
+    return;
+  const browser = await newBrowser(t);
+
+  let first = true;
+  for (const [dev, keyboard] of keyboards) {
+    const page = await openGameOn(browser, server.url, dev);
+    await passRules(page, dev.name);
+    if (first) { // no parameters yet: the box that says so
+      await waitForFrame(page, "Erreur");
+      await page.keyboard.press("Enter");
+      first = false;
+    }
+    const game = await waitForGameOn(page);
+    await tapAt(page, gameAreas(game).parameters);
+    const before = await dialogInGame(page);
+    await tapAt(page, inDialog(before.dialog, 296 + 30, 40 + 11)); // the interval
+    assert.equal((await focusedInput(page))?.inputMode, "numeric", `${dev.name}: the field`);
+    const zoom = (await inView(page)).zoom;
+    const sameZoom = async (when) => {
+      const now = (await inView(page)).zoom;
+      assert.ok(Math.abs(now - zoom) < 1e-3,
+        `${dev.name}: the zoom ${now} ${when}, ${zoom} before`);
+    };
+
+    // The keyboard opens: the view is the part of the screen above it.
+    const above = dev.viewport.height - keyboard;
+    await page.setViewport({ ...dev.viewport, height: above });
+    await waitFor(page, `${dev.name}: the view above the keyboard`, () => page.evaluate(
+      (height) => Math.abs(visualViewport.height * visualViewport.scale - height) < 1, above));
+    // The field cleared and typed into, as the teacher does.
+    await page.keyboard.press("End");
+    for (let k = 0; k < 8; k++)
+      await page.keyboard.press("Backspace");
+    await typeOnScreenKeyboard(page, "2500");
+    await sameZoom("with the keyboard open");
+    const now = await dialogInGame(page);
+    assert.deepEqual(now.placed, before.placed, `${dev.name}: the dialog in the game window`);
+    // The field's text box, inside its frame (a finger high, beside its two arrows), above the
+    // keyboard; the next field tapped there: the digits stay in the first, without its cursor.
+    const field = { x: now.dialog.contents.x + 298, y: now.dialog.contents.y + 37, width: 44,
+      height: 29 };
+    const view = await inView(page);
+    assert.ok(wholeInView(field, view),
+      `${dev.name}: the field ${JSON.stringify(field)} on the screen ${JSON.stringify(view)}`);
+    await tapAt(page, inDialog(now.dialog, 320 + 30, 80 + 11));
+    await waitFor(page, `${dev.name}: the digits typed in the field`, async () => {
+      // (Its digits are thin and grey at a zoom near 1: read dark from 70 of a hundred.)
+      const shown = read(await screen(page), onScreen(field, view), { line: true, threshold: 70 });
+      assert.equal(shown, "2500", `${dev.name}: the field shows "${shown}"`);
+      return true;
+    });
+    await sameZoom("with the keyboard open");
+
+    // The keyboard closed: the same zoom.
+    await page.setViewport(dev.viewport);
+    await waitFor(page, `${dev.name}: the whole screen's view`, () => page.evaluate(
+      (height) => Math.abs(visualViewport.height * visualViewport.scale - height) < 1,
+      dev.viewport.height));
+    await sameZoom("once the keyboard is closed");
+    await page.close();
+  }
+});
+
+// A touch that the browser takes away from the page (a system gesture, a palm, a page too busy to
+// take it in time) while a finger is on a word: no answer, not even once the time a held finger
+// answers has passed, and the next taps answer as before.
+test("a touch on a word that the browser takes away answers nothing, and the next taps answer",
+  async (t) => {
+    if (needsChromium(t))
+      return;
+    const browser = await newBrowser(t);
+    const { page, game } = await firstGameOn(browser, devices.iPadLandscape);
+    const [word] = await waitFor(page, "a word in the play area", () => wordsShown(page, game)
+      .then((words) => (words.length ? words : null)));
+
+    const before = await scoreLine(page, game);
+    const view = await inView(page);
+    const at = { x: word.ink.x - view.x, y: word.ink.y - view.y };
+    await touch(page, "touchStart", at);
+    await touch(page, "touchCancel", at);
+    // (A finger held on a word answers within a second of the page's clock.)
+    await pageTimePasses(page, 3000);
+    assert.equal(await scoreLine(page, game), before, "the score line after the touch taken away");
+
+    for (const n of [1, 2]) {
+      const [next] = await waitFor(page, "a word in the play area", () => wordsShown(page, game)
+        .then((words) => (words.length ? words : null)));
+      const line = await scoreLine(page, game);
+      await tapAt(page, next.ink);
+      await waitFor(page, `the answer of tap ${n} on the score line`,
+        async () => (await scoreLine(page, game)) !== line);
+    }
+  });
