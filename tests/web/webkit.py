@@ -151,6 +151,9 @@ def xdotool(page, number, args):
         answer(number, error="input to a tab behind another")
         return
     front(page)
+    # The X server has the focus asked for before xdotool's events come (GDK sends its requests
+    # later, with its next drawing).
+    window.get_display().sync()
     run = subprocess.Popen(["xdotool", *args], stderr=subprocess.PIPE)
 
     def ended(pid, status):
