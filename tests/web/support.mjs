@@ -116,7 +116,7 @@ export async function openBrowser(profile, options = {}) {
   }
   if (engine === "webkit") {
     const { openWebKit } = await import("./webkit.mjs");
-    return openWebKit(profile, viewport);
+    return openWebKit(profile, viewport, patience);
   }
   return puppeteer.launch({
     executablePath: "/usr/bin/chromium",

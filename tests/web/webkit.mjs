@@ -167,14 +167,21 @@ class Browser {
     });
   }
 
+  // The browser's answer to `command`; an error after `patience` ms without one (only a hung
+  // page or browser reaches it).
   send(command, args) {
     if (this.child.exitCode !== null || this.child.signalCode !== null)
       return Promise.reject(new Error(`WebKit has ended: ${this.said()}`));
     const id = this.next++;
+    let timer;
     return new Promise((resolve, reject) => {
       this.waiting.set(id, { resolve, reject });
+      timer = setTimeout(() => {
+        this.waiting.delete(id);
+        reject(new Error(`WebKit: no answer to ${command} in ${this.patience} ms`));
+      }, this.patience);
       this.child.stdin.write(JSON.stringify({ id, command, args }) + "\n");
-    });
+    }).finally(() => clearTimeout(timer));
   }
 
   // A new tab, in front.
@@ -193,8 +200,9 @@ class Browser {
   }
 }
 
-// WebKit on the profile folder `profile`, its tabs `viewport` wide and high.
-export async function openWebKit(profile, viewport) {
+// WebKit on the profile folder `profile`, its tabs `viewport` wide and high; a command that
+// has no answer after `patience` ms fails.
+export async function openWebKit(profile, viewport, patience) {
   const { width, height } = viewport;
   const xvfb = await startXvfb(width, height);
   // A process group of its own, which WebKit's own processes (its pages', its network's) join.
@@ -223,5 +231,6 @@ export async function openWebKit(profile, viewport) {
   };
   const browser = new Browser(child, { width, height }, stop);
   browser.said = () => said.trim();
+  browser.patience = patience;
   return browser;
 }

@@ -99,7 +99,9 @@ class Page:
             answer(number)
 
     def load_failed(self, view, event, uri, error):
-        if self.loading is not None:
+        # A load that the page replaced by another (it loads again at once) is no failure.
+        cancelled = error.matches(WebKit2.NetworkError.quark(), WebKit2.NetworkError.CANCELLED)
+        if self.loading is not None and not cancelled:
             number, self.loading = self.loading, None
             answer(number, error=f"{uri}: {error.message}")
         return False
