@@ -49,7 +49,7 @@ async function startXvfb(width, height) {
     });
     xvfb.once("exit", (code) => reject(new Error(`Xvfb ended (${code}): ${said}`)));
   });
-  return { display, stop: async () => { xvfb.kill(); await ended(xvfb); } };
+  return { display, kill: () => xvfb.kill(), stop: async () => { xvfb.kill(); await ended(xvfb); } };
 }
 
 // xdotool's names of the keys the tests press.
@@ -221,7 +221,18 @@ export async function openWebKit(profile, viewport, patience) {
       return false;
     }
   };
+  // Not left running by a test process that ends without closing it.
+  const orphaned = () => {
+    try {
+      process.kill(-group, "SIGKILL");
+    } catch {
+      // ended already
+    }
+    xvfb.kill();
+  };
+  process.once("exit", orphaned);
   const stop = async () => {
+    process.off("exit", orphaned);
     // Its processes end once the browser's has: given a minute, then ended.
     if (!(await until(() => child.exitCode !== null || child.signalCode !== null, 60000) &&
       await until(() => !alive(), 60000)))

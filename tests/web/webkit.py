@@ -81,6 +81,7 @@ class Page:
         # As on an iPad: no sound before a gesture.
         self.view.get_settings().set_property("media-playback-requires-user-gesture", True)
         self.loading = None  # the command waiting for the page's load
+        self.evaluating = set()  # the commands waiting for a script run in the page
         self.picker = None  # a file picker the page opened, waiting for its files
         self.choosing = None  # the files to choose, and the command that gave them
         self.view.connect("load-changed", self.load_changed)
@@ -94,6 +95,11 @@ class Page:
         front(self)
 
     def load_changed(self, view, event):
+        # A script run in the document that another replaces is given no answer by WebKit.
+        if event == WebKit2.LoadEvent.COMMITTED:
+            for number in self.evaluating:
+                answer(number, error="the page loaded another document")
+            self.evaluating.clear()
         if event == WebKit2.LoadEvent.FINISHED and self.loading is not None:
             number, self.loading = self.loading, None
             answer(number)
@@ -124,7 +130,12 @@ class Page:
 
 
 def evaluate(page, number, body):
+    page.evaluating.add(number)
+
     def done(view, result):
+        if number not in page.evaluating:
+            return  # answered as its document went
+        page.evaluating.discard(number)
         try:
             value = view.call_async_javascript_function_finish(result)
             answer(number, None if value.is_undefined() else json.loads(value.to_json(0)))
@@ -213,17 +224,24 @@ def command(line):
         answer(number, error=f"no command {name}")
 
 
+# The commands read as they come, each whole line at once (several may come in one read).
+unread = b""
+
+
 def readable(source, condition):
-    line = sys.stdin.readline()
-    if not line:
+    global unread
+    chunk = os.read(source, 1 << 16)
+    if not chunk:
         Gtk.main_quit()
         return False
-    try:
-        command(line)
-    except Exception as error:  # noqa: BLE001 (told to the test, which fails with it)
-        answer(json.loads(line)["id"], error=f"{type(error).__name__}: {error}")
+    *lines, unread = (unread + chunk).split(b"\n")
+    for line in lines:
+        try:
+            command(line)
+        except Exception as error:  # noqa: BLE001 (told to the test, which fails with it)
+            answer(json.loads(line)["id"], error=f"{type(error).__name__}: {error}")
     return True
 
 
-GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, readable)
+GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP, readable)
 Gtk.main()
