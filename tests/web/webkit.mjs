@@ -5,9 +5,9 @@
 // (webkit.py, on an Xvfb of its own), behind the few calls of puppeteer's Browser and Page that
 // the tests make. Like chromium and firefox it runs on a profile folder that outlives the
 // browser (IndexedDB, localStorage, the service worker and its caches), shows one tab at a time,
-// runs a page's added scripts before the page's own, and answers a file picker; it plays sound
-// only after a gesture, as on an iPad. Input comes as X events (xdotool): a mouse and keys, no
-// finger (Xvfb has no touch screen).
+// runs a page's added scripts before the page's own, and answers a file picker; as on an iPad,
+// no media element plays before a gesture (WebKitGTK has no such rule for Web Audio). Input
+// comes as X events (xdotool): a mouse and keys, no finger (Xvfb has no touch screen).
 import { spawn } from "node:child_process";
 import path from "node:path";
 import readline from "node:readline";

@@ -78,7 +78,9 @@ class Page:
             counter, WebKit2.UserContentInjectedFrames.TOP_FRAME,
             WebKit2.UserScriptInjectionTime.START, None, None))
         self.view = WebKit2.WebView(web_context=context, user_content_manager=self.content)
-        # As on an iPad: no sound before a gesture.
+        # As on an iPad, no media element plays before a gesture. (WebKitGTK applies no such rule
+        # to Web Audio, whatever its settings and autoplay policy: an audio context runs without
+        # a gesture here.)
         self.view.get_settings().set_property("media-playback-requires-user-gesture", True)
         self.loading = None  # the command waiting for the page's load
         self.evaluating = set()  # the commands waiting for a script run in the page
