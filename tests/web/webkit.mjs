@@ -61,10 +61,13 @@ const keys = {
 class Mouse {
   constructor(page) { this.page = page; }
 
+  // The button pressed, then released once the page has taken the press (as a hand does, and
+  // as puppeteer's click does in the other engines).
   async click(x, y, { button = "left" } = {}) {
-    const code = { left: 1, middle: 2, right: 3 }[button];
-    await this.page.input("pointerup", "mousemove", "--sync", String(Math.round(x)),
-      String(Math.round(y)), "click", String(code));
+    const code = String({ left: 1, middle: 2, right: 3 }[button]);
+    await this.page.input("pointerdown", "mousemove", "--sync", String(Math.round(x)),
+      String(Math.round(y)), "mousedown", code);
+    await this.page.input("pointerup", "mouseup", code);
   }
 }
 

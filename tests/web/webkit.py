@@ -31,7 +31,7 @@ context = WebKit2.WebContext.new_with_website_data_manager(manager)
 counter = """(() => {
   if (window.brvInput)
     return;
-  const seen = { pointerup: 0, keyup: 0 };
+  const seen = { pointerdown: 0, pointerup: 0, keyup: 0 };
   const waiting = [];
   for (const type of Object.keys(seen))
     window.addEventListener(type, (event) => {
