@@ -49,7 +49,9 @@ async function startXvfb(width, height) {
     });
     xvfb.once("exit", (code) => reject(new Error(`Xvfb ended (${code}): ${said}`)));
   });
-  return { display, kill: () => xvfb.kill(), stop: async () => { xvfb.kill(); await ended(xvfb); } };
+  return {
+    display, kill: () => xvfb.kill(), stop: async () => { xvfb.kill(); await ended(xvfb); },
+  };
 }
 
 // xdotool's names of the keys the tests press.
@@ -110,7 +112,8 @@ class Page {
   async reload() { await this.send("reload"); }
 
   async evaluate(fn, ...args) {
-    return this.send("evaluate", { body: `return (${fn.toString()})(...${JSON.stringify(args)});` });
+    const body = `return (${fn.toString()})(...${JSON.stringify(args)});`;
+    return this.send("evaluate", { body });
   }
 
   // X events made by xdotool `args`, to this tab (in front); done once the page has taken the
