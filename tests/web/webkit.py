@@ -142,7 +142,7 @@ def evaluate(page, number, body):
             value = view.call_async_javascript_function_finish(result)
             answer(number, None if value.is_undefined() else json.loads(value.to_json(0)))
         except GLib.Error as error:
-            answer(number, error=error.message)
+            answer(number, error=f"{error.message} (in {view.get_uri()})")
     page.view.call_async_javascript_function(body, -1, None, None, None, None, done)
 
 
