@@ -140,6 +140,10 @@
       newer.postMessage("brv-take-release");
       await switched;
     }
+    // Loaded again once the newer release is activated, not as soon as it controls the page:
+    // WebKit leaves a worker activating for good when the page it claims loads again before
+    // its activation has ended, and the game would wait for it until the browser restarts.
+    await stateReached(newer, ["activated", "redundant"]);
     location.reload();
     await new Promise(() => {}); // the page goes
   }

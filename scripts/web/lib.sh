@@ -15,11 +15,12 @@ WEB_ROOT_PACKAGES=(emscripten qt6-base-dev qt6-base-dev-tools qt6-translations-l
   ninja-build build-essential dpkg-dev perl python3 fonts-comic-neue fonts-liberation2)
 # On this machine: to make the root, pack the program (zopfli) and the release, measure them
 # (brotli), and run the browser tests in three engines (which read the screen with tesseract, in
-# French; WebKitGTK's MiniBrowser on its own Xvfb). npm is asked for only where no npm is found:
+# French; WebKitGTK through its GObject API from Python, on its own Xvfb, its input made by
+# xdotool). npm is asked for only where no npm is found:
 # some builds of nodejs carry their own and conflict with Debian's.
 WEB_HOST_PACKAGES=(debootstrap zip brotli zopfli)
-WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb nodejs imagemagick tesseract-ocr
-  tesseract-ocr-fra)
+WEB_TEST_PACKAGES=(chromium firefox-esr gir1.2-webkit2-4.1 python3-gi python3-gi-cairo xvfb xdotool
+  nodejs imagemagick tesseract-ocr tesseract-ocr-fra)
 # All that scripts/web/build --zip --browser-tests installs (npm too, where there is none).
 WEB_PACKAGES=(python3-fonttools zip "${WEB_HOST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}")
 

@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Brivane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The game as a class's tablets use it, in chromium and in firefox: an app that starts again
-// with the server gone, two tabs that never undo each other's saves, and a class's set-up served
-// beside the page.
+// The game as a class's tablets use it: an app that starts again with the server gone, two tabs
+// that never undo each other's saves, and a class's set-up served beside the page.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import {
@@ -77,6 +76,13 @@ function storedTime(page, name) {
       };
     };
   }), `/home/web_user/brv/${name}`);
+}
+
+// Whether the browser keeps the page's storage when it frees some ("no StorageManager" where it
+// has none to ask: WebKitGTK).
+function persisted(page) {
+  return page.evaluate(async () =>
+    navigator.storage ? navigator.storage.persisted() : "no StorageManager");
 }
 
 // The text of the target column, as the screen shows it.
@@ -172,21 +178,9 @@ function releaseAlone(page) {
   });
 }
 
-// What the app keeps (its release, the teacher's files) outlives the browser in chromium and
-// firefox; WebKit's automation mode gives each session a new, empty profile, and its WebDriver
-// drives one window alone.
-function skipWithoutProfile(t) {
-  if (engine !== "webkit")
-    return false;
-  t.skip("webkit: its automation sessions keep no profile from one to the next");
-  return true;
-}
-
 {
   test(`${engine}: installed at the first visit, the game starts again with the server stopped`,
     async (t) => {
-      if (skipWithoutProfile(t))
-        return;
       const defer = deferrer(t);
       const profile = temporaryFolder("brv-profile-");
       defer(() => removeFolder(profile));
@@ -218,8 +212,7 @@ function skipWithoutProfile(t) {
       for (const file of ["/index.html", "/brv.js.gz", "/brv.wasm.gz", "/qtloader.js.gz",
         "/offline.js", "/manifest.webmanifest"])
         assert.ok(kept.caches[0].includes(file), `${file} kept: ${kept.caches[0]}`);
-      t.diagnostic(`storage persisted at the first visit: ${await page.evaluate(() =>
-        navigator.storage.persisted())}`);
+      t.diagnostic(`storage persisted at the first visit: ${await persisted(page)}`);
       await passRules(page);
       await boxText(page, "Erreur"); // no parameters yet
       await page.keyboard.press("Enter");
@@ -238,8 +231,6 @@ function skipWithoutProfile(t) {
 
   test(`${engine}: a new release on the server is taken whole at the next start, the old one ` +
     "removed; a release half copied to the server is not taken", async (t) => {
-    if (skipWithoutProfile(t))
-      return;
     const defer = deferrer(t);
     const profile = temporaryFolder("brv-profile-");
     const served = temporaryFolder("brv-server-");
@@ -345,8 +336,6 @@ function skipWithoutProfile(t) {
 
   test(`${engine}: two tabs, a list and parameters saved in one are seen and kept by the other`,
     async (t) => {
-      if (skipWithoutProfile(t))
-        return;
       const defer = deferrer(t);
       const profile = temporaryFolder("brv-profile-");
       const lists = temporaryFolder("brv-lists-");
@@ -376,8 +365,7 @@ function skipWithoutProfile(t) {
       const saved = "10000\r\n1\r\n1\r\n100\r\n/home/web_user/brv/animaux.txt\r\n";
       await waitForStored(a, "params", saved);
       const savedAt = await storedTime(a, "params");
-      t.diagnostic(`storage persisted after a save: ${await a.evaluate(() =>
-        navigator.storage.persisted())}`);
+      t.diagnostic(`storage persisted after a save: ${await persisted(a)}`);
 
       // In tab B, "Paramètres" shows what A saved; OK saves what it shows.
       await b.bringToFront();
@@ -415,8 +403,6 @@ function skipWithoutProfile(t) {
 
   test(`${engine}: a class's set-up served beside the page, taken at each start, bad files ` +
     "treated as on a desktop", async (t) => {
-    if (skipWithoutProfile(t))
-      return;
     const defer = deferrer(t);
     const school = schoolFolder();
     const profiles = [];

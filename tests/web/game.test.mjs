@@ -127,16 +127,10 @@ test("first visit, parameters kept across a closed browser, a game by mouse and 
     await waitForStored(page, "params", saved);
 
     // The browser opened again on the same profile: the parameters are there, no box says
-    // otherwise, and the game uses them. (WebKit's automation mode keeps no storage from one
-    // session to the next: there, the game opened again in a new window of the same session.)
-    if (engine === "webkit") {
-      t.diagnostic("webkit: a new window, not a new browser (its automation keeps no storage)");
-      ({ page } = await openGame(browser, server.url));
-    } else {
-      await browser.close();
-      browser = await openBrowser(profile);
-      ({ page } = await openGame(browser, server.url));
-    }
+    // otherwise, and the game uses them.
+    await browser.close();
+    browser = await openBrowser(profile);
+    ({ page } = await openGame(browser, server.url));
     await passRules(page);
     // The sound is on from that first click, under the browser's own autoplay rule: a sound
     // the game makes later, even outside a gesture, is heard.

@@ -20,13 +20,8 @@ let server;
 before(async () => { server = await serve(site); });
 after(() => server.stop());
 
-// The browser on a new profile, closed and removed when `t` ends; none in WebKit, whose driver
-// runs a page's added scripts once it has loaded, too late to take anything away from it.
+// The browser on a new profile, closed and removed when `t` ends.
 async function newBrowser(t) {
-  if (engine === "webkit") {
-    t.skip("webkit: its WebDriver runs a script in the page only once the page has run");
-    return null;
-  }
   const profile = temporaryFolder("brv-profile-");
   const browser = await openBrowser(profile);
   t.after(async () => { // the browser closed before its profile is removed

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the browser tests share: the page served from 127.0.0.1, a browser engine driven from here
-// (puppeteer-core, or WebDriver for WebKit), the windows read from the screen as a player sees
+// (puppeteer-core, or WebKitGTK's own API), the windows read from the screen as a player sees
 // them, and the player's mouse, fingers and keys.
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
@@ -109,14 +109,13 @@ export async function serve(folder) {
 
 // The engine the tests run in, as BRV_BROWSER names it: "chromium" (Debian's, headless, through
 // the DevTools protocol), "firefox" (firefox-esr, headless, through WebDriver BiDi) or "webkit"
-// (WebKitGTK's MiniBrowser under Xvfb, through WebKitWebDriver).
+// (WebKitGTK through its GObject API, on its own Xvfb: webkit.mjs).
 export const engine = process.env.BRV_BROWSER || "chromium";
 export const engines = ["chromium", "firefox", "webkit"];
 if (!engines.includes(engine))
   throw new Error(`BRV_BROWSER: ${engine} is none of ${engines.join(", ")}`);
 
-// The browser, on the browser profile `profile` (a folder; WebKit's automation mode keeps
-// none: each of its sessions starts with empty storage). `options.args`: more command-line
+// The browser, on the browser profile `profile` (a folder). `options.args`: more command-line
 // arguments for chromium.
 export async function openBrowser(profile, options = {}) {
   if (engine === "firefox") {
@@ -152,8 +151,8 @@ export async function openBrowser(profile, options = {}) {
     return browser;
   }
   if (engine === "webkit") {
-    const { openWebKit } = await import("./webdriver.mjs");
-    return openWebKit(viewport);
+    const { openWebKit } = await import("./webkit.mjs");
+    return openWebKit(profile, viewport, patience);
   }
   return puppeteer.launch({
     executablePath: "/usr/bin/chromium",
@@ -438,12 +437,14 @@ export async function waitForWordGone(page, word) {
     inkBox(await screen(page), word.box, colours.yellow) === null);
 }
 
-// Whether the engine gives the page a finger: not WebKit here (WebKitGTK's WebDriver turns a
-// touch pointer's actions into a mouse's events). When not, `t` is skipped, saying so.
+// Whether the engine gives the page a finger: not WebKit here, which takes touches from a touch
+// screen's X events alone, and Xvfb has no touch screen (nor has xdotool a finger; WebKitGTK has
+// no call that makes a touch). When not, `t` is skipped, saying so.
+const noFinger = "Xvfb has no touch screen, from which alone WebKitGTK takes touches";
 export function skipWithoutTouch(t, what) {
   if (engine !== "webkit")
     return false;
-  t.diagnostic(`${what}: skipped in webkit, whose WebDriver turns a touch into a mouse's events`);
+  t.diagnostic(`${what}: skipped in webkit: ${noFinger}`);
   return true;
 }
 
@@ -455,7 +456,7 @@ export function skipWithoutTouch(t, what) {
 const touchSessions = new WeakMap();
 export async function touch(page, type, point) {
   if (engine === "webkit")
-    throw new Error("no finger in webkit: its WebDriver turns a touch into a mouse's events");
+    throw new Error(`no finger in webkit: ${noFinger}`);
   if (engine === "firefox") {
     await page.mainFrame().browsingContext.performActions([{
       type: "pointer", id: "finger", parameters: { pointerType: "touch" },
@@ -477,7 +478,8 @@ export async function touch(page, type, point) {
 // Clicks `point`, which opens the browser's file picker, and chooses `files` in it as a player
 // does. In chromium the DevTools protocol takes the picker's place from before the click (which
 // gives the page the user activation a picker needs) and fills the file input that opened it;
-// elsewhere WebDriver fills that input.
+// in firefox WebDriver fills that input; in WebKit the picker that the browser is asked to show
+// is answered.
 export async function pickFiles(page, point, files) {
   if (engine !== "chromium") {
     const chooser = page.waitForFileChooser({ timeout: patience });

@@ -20,12 +20,19 @@ const rulesTitle = "Brivane n°1 - Règles";
 const parametersTitle = "Brivane n°1 - Paramètres";
 
 // The views are chromium's device emulation, the touches and the on-screen keyboard its DevTools
-// protocol's: in chromium only.
+// protocol's: in chromium only. (WebKitGTK is a desktop's browser: it lays a page out at the
+// window's size whatever its viewport tag asks, so that its zoom stays 1, and it has no finger
+// here; a tablet's window size alone would test none of these cases.)
+const lacking = {
+  firefox: "device emulation needs chromium's DevTools protocol, which firefox lacks",
+  webkit: "a tablet's zoom and a finger: WebKitGTK lays a page out at its window's size " +
+    "whatever its viewport tag asks (its zoom stays 1) and takes no touch on Xvfb",
+};
 function needsChromium(t) {
   const engine = process.env.BRV_BROWSER || "chromium";
   if (engine === "chromium")
     return false;
-  t.skip(`device emulation needs chromium's DevTools protocol, which ${engine} lacks`);
+  t.skip(lacking[engine]);
   return true;
 }
 
