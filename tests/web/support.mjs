@@ -259,7 +259,8 @@ export async function evaluateHere(page, ...args) {
   }
 }
 
-// Waits until `check` holds, looking again after each animation frame of the page.
+// Waits until `check` holds, looking again after each animation frame of the page. `what`: what
+// is waited for, or a function that says it when the wait is in vain.
 export async function waitFor(page, what, check) {
   const deadline = Date.now() + patience;
   let last;
@@ -272,7 +273,8 @@ export async function waitFor(page, what, check) {
       last = error;
     }
     if (Date.now() > deadline)
-      assert.fail(`waited in vain for ${what} (last: ${last})`);
+      assert.fail(`waited in vain for ${typeof what === "function" ? what() : what} ` +
+        `(last: ${last})`);
     // (A page that loads again meanwhile ends this wait: the check is made again in the new one.)
     await evaluateHere(page, () => new Promise((resolve) => requestAnimationFrame(() => resolve())))
       .catch(() => {});
@@ -403,8 +405,11 @@ export function gameAreas(win) {
 
 // The game window: the one that shows the three coloured areas.
 export async function waitForGameWindow(page) {
-  return waitFor(page, "the game window", async () => {
+  // (A wait in vain says which windows were shown, the top one last.)
+  let seen = [];
+  return waitFor(page, () => `the game window (shown: ${JSON.stringify(seen)})`, async () => {
     const shown = await windows(page);
+    seen = shown.map((w) => [w.title, w.x, w.y, w.width, w.height]);
     const top = shown[shown.length - 1];
     if (!top || top.width < 700 || top.height < 500)
       return null;
