@@ -25,6 +25,10 @@ const defaults = "1000\r\n150\r\n3\r\n50\r\nListe par d\xe9faut\r\n";
 // Windows-1252, as teachers' files are.
 const cp1252 = (text) => Buffer.from(text, "latin1");
 
+// A class's parameters naming `list`: a word every 10 s, in a game long enough (150 words) that
+// it does not end while a test looks at it, however slow the machine.
+const classParams = (list) => cp1252(`10000\r\n150\r\n1\r\n100\r\n${list}\r\n`);
+
 async function passRules(page) {
   const rules = await waitForWindow(page, rulesTitle);
   await page.mouse.click(rules.x + 616 + 37, rules.y + 488 + 24);
@@ -355,14 +359,14 @@ function releaseAlone(page) {
       const gameB = await waitForGameWindow(b);
       await waitForStored(b, "params", defaults);
 
-      // In tab A the teacher picks a list and saves 10000/1/1/100.
+      // In tab A the teacher picks a list and saves 10000/150/1/100.
       const { page: a } = await openGame(browser, server.url);
       const gameA = await straightToGame(a);
       const dialogA = await openParameters(a, gameA);
       await pickFiles(a, { x: dialogA.x + 48 + 37, y: dialogA.y + 232 + 12 }, [list]);
       await waitForStored(a, "animaux.txt", "hippopotame\r\n");
-      await typeParameters(a, dialogA, [10000, 1, 1, 100]);
-      const saved = "10000\r\n1\r\n1\r\n100\r\n/home/web_user/brv/animaux.txt\r\n";
+      await typeParameters(a, dialogA, [10000, 150, 1, 100]);
+      const saved = "10000\r\n150\r\n1\r\n100\r\n/home/web_user/brv/animaux.txt\r\n";
       await waitForStored(a, "params", saved);
       const savedAt = await storedTime(a, "params");
       t.diagnostic(`storage persisted after a save: ${await persisted(a)}`);
@@ -394,10 +398,13 @@ function releaseAlone(page) {
       await b.bringToFront();
       await waitFor(b, "B's game with the list it missed", async () => {
         if ((await windows(b)).some((w) => w.title)) {
-          await b.keyboard.press("Enter"); // "Fin !", then "Oui" to another game
+          await b.keyboard.press("Enter"); // the box left by B's save: a new game
           return false;
         }
-        return /rhinoc/.test(read(await screen(b), gameAreas(gameB).targets));
+        if (/rhinoc/.test(read(await screen(b), gameAreas(gameB).targets)))
+          return true;
+        await b.mouse.click(gameAreas(gameB).newGame.x, gameAreas(gameB).newGame.y);
+        return false;
       });
     });
 
@@ -422,39 +429,40 @@ function releaseAlone(page) {
     };
 
     // A new tablet goes straight to the game, with the class's list.
-    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+    school.change({ "params": classParams("animaux.txt"),
       "animaux.txt": cp1252("hippopotame\r\n") });
     let { profile, page } = await start();
     assert.match(await targetWords(page, await straightToGame(page)), /hippopotame/);
 
     // A log-in page in place of the class's file (a filtering proxy, a Wi-Fi's portal), with
     // status 200: not the class's parameters; the tablet starts with what it has.
-    const classParams = latin1(await storedFile(page, "classe/params"));
+    const taken = latin1(await storedFile(page, "classe/params"));
     school.change({ "params": "<!DOCTYPE html>\n<html><body>Identifiez-vous</body></html>\n",
       "animaux.txt": cp1252("hippopotame\r\n") });
     ({ page } = await start(profile));
     assert.match(await targetWords(page, await straightToGame(page)), /hippopotame/);
-    assert.equal(latin1(await storedFile(page, "classe/params")), classParams);
+    assert.equal(latin1(await storedFile(page, "classe/params")), taken);
 
     // The school changes its set-up: the next start takes it.
-    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nfruits.txt\r\n"),
+    school.change({ "params": classParams("fruits.txt"),
       "fruits.txt": cp1252("ananas\r\n") });
     ({ page } = await start(profile));
     const game = await straightToGame(page);
     assert.match(await targetWords(page, game), /ananas/);
 
     // Parameters saved on the tablet stay, whatever the school changes after.
-    await typeParameters(page, await openParameters(page, game), [9000, 1, 1, 100]);
-    await waitForStored(page, "params", "9000\r\n1\r\n1\r\n100\r\nfruits.txt\r\n");
-    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+    const own = "9000\r\n150\r\n1\r\n100\r\nfruits.txt\r\n";
+    await typeParameters(page, await openParameters(page, game), [9000, 150, 1, 100]);
+    await waitForStored(page, "params", own);
+    school.change({ "params": classParams("animaux.txt"),
       "animaux.txt": cp1252("hippopotame\r\n"), "fruits.txt": cp1252("ananas\r\n") });
     ({ page } = await start(profile));
     assert.match(await targetWords(page, await straightToGame(page)), /ananas/);
-    assert.equal(latin1(await storedFile(page, "params")), "9000\r\n1\r\n1\r\n100\r\nfruits.txt\r\n");
+    assert.equal(latin1(await storedFile(page, "params")), own);
 
     // The list that they name removed from the school's folder: gone from the tablet too, and
     // the invalid-list box says so.
-    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+    school.change({ "params": classParams("animaux.txt"),
       "animaux.txt": cp1252("hippopotame\r\n") });
     ({ page } = await start(profile));
     await passRules(page);
@@ -472,7 +480,7 @@ function releaseAlone(page) {
     await waitForStored(page, "params", defaults);
 
     // A list that the school's folder lacks: the invalid-list box, then the dialog.
-    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nabsent.txt\r\n") });
+    school.change({ "params": classParams("absent.txt") });
     ({ page } = await start());
     await passRules(page);
     assert.match(await boxText(page, "Erreur"), /liste/i);
@@ -481,7 +489,7 @@ function releaseAlone(page) {
 
     // A site served from a sub-folder of the server: the class's folder beside the page there,
     // not the one at the server's root.
-    school.change({ "params": cp1252("10000\r\n1\r\n1\r\n100\r\nanimaux.txt\r\n"),
+    school.change({ "params": classParams("animaux.txt"),
       "animaux.txt": cp1252("hippopotame\r\n") });
     const above = temporaryFolder("brv-server-");
     defer(() => removeFolder(above));

@@ -183,9 +183,9 @@ test("a word list chosen through the browser's file picker is used by the next g
     await pickFiles(page, { x: dialog.x + 48 + 37, y: dialog.y + 232 + 12 }, [list]); // "Parcourir"
     // The copy in the browser's storage, named in the field.
     await waitForStored(page, "animaux.txt", "hippopotame\r\n");
-    await setParameters(page, [10000, 1, 1, 100]);
+    await setParameters(page, [10000, 150, 1, 100]);
     await waitForStored(page, "params",
-      "10000\r\n1\r\n1\r\n100\r\n/home/web_user/brv/animaux.txt\r\n");
+      "10000\r\n150\r\n1\r\n100\r\n/home/web_user/brv/animaux.txt\r\n");
 
     // The next game (a new visit) draws from that list: its word in the target column and in
     // the play area.
