@@ -7,7 +7,8 @@
 // browser (IndexedDB, localStorage, the service worker and its caches), shows one tab at a time,
 // runs a page's added scripts before the page's own, and answers a file picker; as on an iPad,
 // no media element plays before a gesture (WebKitGTK has no such rule for Web Audio). Input
-// comes as X events (xdotool): a mouse and keys, no finger (Xvfb has no touch screen).
+// comes as X events (xdotool): a mouse and keys, no finger (Xvfb has no touch screen). A tab
+// whose web process crashed is loaded again once, as Safari does, and the output says so.
 import { spawn } from "node:child_process";
 import path from "node:path";
 import readline from "node:readline";
@@ -156,6 +157,10 @@ class Browser {
         reply = JSON.parse(line);
       } catch {
         return; // something else that the browser printed
+      }
+      if (reply.event) {
+        console.log(`WebKit: ${reply.event}`);
+        return;
       }
       const waiter = this.waiting.get(reply.id);
       if (!waiter)

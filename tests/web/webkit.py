@@ -64,6 +64,12 @@ def answer(number, value=None, error=None):
     sys.stdout.flush()
 
 
+# Something that happened in the browser, for the test's output.
+def event(text):
+    sys.stdout.write(json.dumps({"event": text}) + "\n")
+    sys.stdout.flush()
+
+
 def front(page):
     tabs.set_visible_child(page.view)
     window.get_window().focus(0)  # the X keyboard focus (there is no window manager)
@@ -86,6 +92,8 @@ class Page:
         self.evaluating = set()  # the commands waiting for a script run in the page
         self.picker = None  # a file picker the page opened, waiting for its files
         self.choosing = None  # the files to choose, and the command that gave them
+        self.crashes = 0  # how many times the tab's web process ended of itself
+        self.blank = False  # its process ended, and it was not loaded again
         self.view.connect("load-changed", self.load_changed)
         self.view.connect("load-failed", self.load_failed)
         self.view.connect("run-file-chooser", self.file_chooser)
@@ -114,8 +122,23 @@ class Page:
             answer(number, error=f"{uri}: {error.message}")
         return False
 
+    # WebKitGTK 2.50's JavaScriptCore now and then crashes a page's process on a loaded machine
+    # (a segfault inside libjavascriptcoregtk, whatever the page runs). Safari loads such a tab
+    # again, and so does this browser, told on its output; a tab that crashes again is left
+    # blank, and the test fails on it.
     def terminated(self, view, reason):
-        sys.stderr.write(f"WebKit: the web process of tab {self.number} ended ({reason})\n")
+        if reason == WebKit2.WebProcessTerminationReason.TERMINATED_BY_API:
+            return
+        self.crashes += 1
+        again = self.crashes == 1 and view.get_uri()
+        event(f"the web process of tab {self.number} ended ({reason.value_nick})" +
+              (", the tab loaded again" if again else ""))
+        for number in self.evaluating:
+            answer(number, error="the web process ended")
+        self.evaluating.clear()
+        self.blank = not again
+        if again:
+            view.reload()
 
     def file_chooser(self, view, request):
         self.picker = request
@@ -132,6 +155,9 @@ class Page:
 
 
 def evaluate(page, number, body):
+    if page.blank:
+        answer(number, error=f"the web process of tab {page.number} ended, {page.crashes} times")
+        return
     page.evaluating.add(number)
 
     def done(view, result):
@@ -192,10 +218,10 @@ def command(line):
             WebKit2.UserScriptInjectionTime.START, None, None))
         answer(number)
     elif name == "goto":
-        page.loading = number
+        page.loading, page.blank = number, False
         page.view.load_uri(args["url"])
     elif name == "reload":
-        page.loading = number
+        page.loading, page.blank = number, False
         page.view.reload()
     elif name == "evaluate":
         evaluate(page, number, args["body"])
