@@ -281,13 +281,26 @@ export async function waitFor(page, what, check) {
   }
 }
 
+// What the page shows, for a wait in vain: its windows (title and place, the top one last),
+// or while it has none the loading screen's lines.
+async function shownOn(page, shown) {
+  if (shown.length)
+    return `shown: ${JSON.stringify(shown.map((w) => [w.title, w.x, w.y, w.width, w.height]))}`;
+  const loading = await page.evaluate(() => [document.getElementById("status"),
+    document.getElementById("failure")].filter((e) => e && !e.hidden).map((e) => e.textContent));
+  return `no window; the page says ${JSON.stringify(loading)}`;
+}
+
 // Waits for the window whose title matches, shown on top; returns it.
 export async function waitForWindow(page, title) {
-  return waitFor(page, `the window "${title}"`, async () => {
+  let seen = "";
+  return waitFor(page, () => `the window "${title}" (${seen})`, async () => {
     const shown = await windows(page);
     const top = shown[shown.length - 1];
-    return top && (title instanceof RegExp ? title.test(top.title) : top.title === title)
-      ? top : null;
+    if (top && (title instanceof RegExp ? title.test(top.title) : top.title === title))
+      return top;
+    seen = await shownOn(page, shown);
+    return null;
   });
 }
 
@@ -405,11 +418,10 @@ export function gameAreas(win) {
 
 // The game window: the one that shows the three coloured areas.
 export async function waitForGameWindow(page) {
-  // (A wait in vain says which windows were shown, the top one last.)
-  let seen = [];
-  return waitFor(page, () => `the game window (shown: ${JSON.stringify(seen)})`, async () => {
+  let seen = "";
+  return waitFor(page, () => `the game window (${seen})`, async () => {
     const shown = await windows(page);
-    seen = shown.map((w) => [w.title, w.x, w.y, w.width, w.height]);
+    seen = await shownOn(page, shown);
     const top = shown[shown.length - 1];
     if (!top || top.width < 700 || top.height < 500)
       return null;
