@@ -195,9 +195,10 @@ test("a word list chosen through the browser's file picker is used by the next g
     const word = await waitForWord(page, next);
     const shot = await screen(page);
     assert.match(read(shot, gameAreas(next).targets), /hippopotame/);
+    // (tesseract has read the h of that word, at a random place on the yellow, as an n.)
     const play = gameAreas(next).play;
     assert.match(read(shot, { x: play.x + 4, y: word.y - 30, width: play.width - 8, height: 60 },
-      { line: true }), /hippopotame/);
+      { line: true }), /[hn]ippopotame/);
   });
 
 test("a screen reader's first words are French, and nothing of them is seen", async (t) => {
